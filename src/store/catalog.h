@@ -1,0 +1,104 @@
+#pragma once
+// Catalog files: NAME.DAT (header slot and one fixed-length slot per entry) and NAME.SET
+// (field definitions and per-catalog settings), the records that hold them in memory and
+// the state of the open catalog that every window shares.
+#include <array>
+#include <cstdint>
+#include <string>
+
+constexpr int kFieldCount = 21;          // fields 0 to 20; field 20 holds wave and picture names
+constexpr int kFieldNameLen = 14;
+constexpr int kMaxFieldLen = 64;
+constexpr int kHeaderBytes = 54;
+constexpr int kSetFileBytes = 1076;
+
+constexpr float ENTRY_ACTIVE = 5;
+constexpr float ENTRY_DELETED = 9;
+
+constexpr int16_t FIELD_PLAIN = 2;
+constexpr int16_t FIELD_KEY = 3;
+constexpr int16_t FIELD_SUM = 4;
+constexpr int16_t FIELD_KEYSUM = 5;
+
+struct CatHeader {
+    float Count = 0;
+    std::array<int16_t, kFieldCount> Length{};
+    int16_t RecLen = 0;
+    std::string Tag = std::string(6, '\0');
+};
+
+struct FieldDef {
+    std::string Name = std::string(kFieldNameLen, ' ');  // ANSI in memory, padded with blanks
+    int16_t Option = FIELD_PLAIN;
+};
+
+struct Entry {
+    float Status = 0;
+    std::array<std::string, kFieldCount> Fields{};
+    float NextLink = 0;
+    float PrevLink = 0;
+    float MemoNo = 0;
+    std::string Pad;
+};
+
+struct CatSettings {
+    std::string ReportName;
+    int16_t ListingKind = 0;
+    int16_t DashedLine = 0;
+    int16_t ColumnHeadings = 0;
+    int16_t PageLength = 60;
+    float IsSorted = 0;
+    float FirstSorted = 0;
+    float LastSorted = 0;
+    int16_t TopMargin = 0;
+    int16_t QVColumnWidth = 20;
+    int16_t LockTopMode = 0;
+    int16_t QVMaxLines = 2000;
+    int16_t IgnoreCase = 1;
+    int16_t Spare1 = 1;
+    int16_t Spare2 = 1;
+    int16_t PageNumbers = 1;
+};
+
+using FieldDefs = std::array<FieldDef, kFieldCount>;
+
+// The open catalog.
+inline std::string gCurCatalog;            // name, empty when none is open
+inline std::string gCatalogDir;            // its directory, no trailing separator
+inline int16_t gDatFile = 0;               // file number of its open NAME.DAT, 0 when none
+inline CatHeader gCatHeader;
+inline FieldDefs gFieldDef;
+inline CatSettings gCatSettings;
+inline Entry gEntry;                       // the entry on screen
+inline float gEntryNo = 0;                 // its number (Count + 1 for a new entry)
+inline std::string gReportName;            // active report format, empty when none
+inline bool gCaseSensitive = false;        // global search and replace respect case
+// Working copies that catalog setup edits.
+inline CatHeader gNewHeader;
+inline FieldDefs gNewFieldDef;
+// The catalog's file extensions, numbered 1 to 4 (index 0 unused).
+inline std::array<std::string, 5> gCatExt;
+
+bool IsKeyOption(int16_t option);
+bool IsSumOption(int16_t option);
+
+// Sum of the 21 field lengths and the slot length they give (at least 54).
+int SumOfLengths(const CatHeader& header);
+int16_t ComputeRecLen(const CatHeader& header);
+
+void ReadCatalogDefinition(const std::string& dir, const std::string& name, FieldDefs& defs,
+                           CatHeader& header);
+void WriteCatalogDefinition(const std::string& basePath, const FieldDefs& defs,
+                            CatHeader& header);
+void InitCatalogDefinition(const std::string& name, FieldDefs& defs, CatHeader& header);
+void WriteCatHeader(int16_t fileNo, const CatHeader& header);
+void CloseCatalogFile(int16_t fileNo);
+int16_t ReadEntry(Entry& entry, const CatHeader& header, float entryNo, int16_t fileNo);
+void WriteEntry(Entry& entry, const CatHeader& header, float entryNo, int16_t fileNo);
+void ReadCatSettings(const std::string& name, CatSettings& settings);
+void WriteCatSettings(const std::string& name, CatSettings& settings);
+int16_t OpenCatalog(const std::string& dir, const std::string& name);
+void InitCatExtensions();
+
+// Clears every global above (used by tests).
+void resetCatalogState();
