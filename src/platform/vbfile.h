@@ -32,7 +32,9 @@ enum FileErrorNumber : int16_t {
     ErrDeviceIO = 57,
     ErrDiskFull = 61,
     ErrInputPastEnd = 62,
+    ErrBadRecordNumber = 63,
     ErrBadFileName = 64,
+    ErrTooManyFiles = 67,
     ErrDeviceUnavailable = 68,
     ErrPermissionDenied = 70,
     ErrDiskNotReady = 71,
@@ -52,13 +54,20 @@ private:
 // Maps an errno value to the program's file-error number.
 int16_t FileErrorFromErrno(int err);
 
-// The lowest file number not in use, from 1.
+// The highest file number FreeFile hands out.
+constexpr int16_t kMaxFileNumber = 255;
+
+// The lowest file number not in use, from 1. Throws ErrTooManyFiles when all are in use.
 int16_t FreeFile();
 
 // Opens path in mode (1 to 5) under file number fileNo (normally FreeFile()).
 // recLen is the record length of mode 4. Throws FileError; a mode outside 1..5 throws
-// ErrBadFileMode.
+// ErrBadFileMode, a file number already in use ErrFileAlreadyOpen.
+// Modes 4 and 5 open read-only when the file may be read but not written; a write then
+// throws ErrPathFileAccess. A recLen of 0 or less in mode 4 means 128 bytes.
 void Open(int16_t fileNo, const std::string& path, int16_t mode, int16_t recLen = 0);
+// Flushes and closes; a number that is not open is ignored. Throws when the flush fails
+// (the file is closed all the same).
 void Close(int16_t fileNo);
 void CloseAll();
 bool IsOpen(int16_t fileNo);
@@ -66,13 +75,14 @@ bool IsOpen(int16_t fileNo);
 // Length of the open file in bytes.
 int64_t LOF(int16_t fileNo);
 
-// Byte-addressed access (modes 4 and 5; offsets from 0). A read past the end of the file
+// Byte-addressed access (modes 4 and 5; offsets from 0; a negative offset throws
+// ErrBadRecordNumber). A read past the end of the file
 // fills the rest of the buffer with zero bytes and returns the count actually read.
 size_t GetBytes(int16_t fileNo, int64_t offset, void* buffer, size_t count);
 void PutBytes(int16_t fileNo, int64_t offset, const void* buffer, size_t count);
 
 // Fixed-length records of mode 4, numbered from 1 (record n at (n - 1) x recLen).
-// The buffer holds exactly recLen bytes.
+// The buffer holds exactly recLen bytes. A record number below 1 throws ErrBadRecordNumber.
 size_t GetRecord(int16_t fileNo, int64_t recordNo, void* buffer);
 void PutRecord(int16_t fileNo, int64_t recordNo, const void* buffer);
 int16_t RecordLength(int16_t fileNo);
@@ -82,6 +92,8 @@ void PrintLine(int16_t fileNo, const std::string& text);   // text + CR LF
 void PrintText(int16_t fileNo, const std::string& text);   // text only
 // Reads the next line without its line end; throws ErrInputPastEnd at the end.
 std::string LineInput(int16_t fileNo);
+// True when the position of the file (after the last sequential or byte read) is at or
+// past its end.
 bool Eof(int16_t fileNo);
 
 // Flushes every buffered write of the file to the operating system.

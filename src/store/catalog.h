@@ -11,6 +11,8 @@ constexpr int kFieldNameLen = 14;
 constexpr int kMaxFieldLen = 64;
 constexpr int kHeaderBytes = 54;
 constexpr int kSetFileBytes = 1076;
+constexpr int kFieldDefBytes = 16;      // one field definition in NAME.SET
+constexpr int kEntryFixedBytes = 16;    // Status and the three links/memo number of a slot
 
 constexpr float ENTRY_ACTIVE = 5;
 constexpr float ENTRY_DELETED = 9;
@@ -86,18 +88,46 @@ bool IsSumOption(int16_t option);
 int SumOfLengths(const CatHeader& header);
 int16_t ComputeRecLen(const CatHeader& header);
 
+// The definition of a catalog with no fields: Count 0, RecLen 0, every length 0, every
+// field plain and named "Line 1" to "Line 21" (padded to 14). The header's Tag is kept.
+void SetBlankDefinition(FieldDefs& defs, CatHeader& header);
+
+// The 21 definitions of dir/NAME.SET (names from code page 437 to 1252) and the header of
+// dir/NAME.DAT. A file that cannot be opened leaves its record as it was; definitions past
+// the end of a short NAME.SET read as blank names of plain fields, a short header as 0s.
 void ReadCatalogDefinition(const std::string& dir, const std::string& name, FieldDefs& defs,
                            CatHeader& header);
+// Writes the definitions (names to code page 437 on the way, the caller's stay as they are)
+// and 02 00 00 00 at offset 1072 of basePath.SET, then header (Tag set to six NULs) at the
+// start of basePath.DAT. Neither file is emptied: bytes not written keep their content.
 void WriteCatalogDefinition(const std::string& basePath, const FieldDefs& defs,
                             CatHeader& header);
+// A new catalog's definition (SetBlankDefinition) and its default settings written to
+// gCatalogDir/NAME.SET.
 void InitCatalogDefinition(const std::string& name, FieldDefs& defs, CatHeader& header);
+// The 54-byte header at offset 0 of an open data file (Count stored as MBF).
 void WriteCatHeader(int16_t fileNo, const CatHeader& header);
+// WriteCatHeader with gCatHeader, then closes the file.
 void CloseCatalogFile(int16_t fileNo);
+// Reads entry entryNo (slot at entryNo x header.RecLen). Returns -1 when read; 0 after the
+// "Bad RecNum" box for a number below 1, or after a read error (the record unchanged).
+// Fields of length 0 keep what the record held; a slot past the end reads blank.
 int16_t ReadEntry(Entry& entry, const CatHeader& header, float entryNo, int16_t fileNo);
+// Writes the entry into its slot, each used field cut or padded to exactly its length;
+// sets entry.Pad. A number below 1 shows "Bad RecNum" and writes nothing.
 void WriteEntry(Entry& entry, const CatHeader& header, float entryNo, int16_t fileNo);
+// Reads the settings of gCatalogDir/NAME.SET (clamping PageLength, QVColumnWidth and
+// QVMaxLines) and sets gReportName and gCaseSensitive from them.
 void ReadCatSettings(const std::string& name, CatSettings& settings);
+// Writes the settings (IgnoreCase and ReportName first taken from gCaseSensitive and
+// gReportName) into offsets 336 to 411 and 622 to 735 of gCatalogDir/NAME.SET.
 void WriteCatSettings(const std::string& name, CatSettings& settings);
+// Reads the definition of dir/NAME into gFieldDef and gCatHeader and opens NAME.DAT
+// byte-addressed. Returns its file number, or 0 when either file is missing or empty, the
+// count is negative, the open fails or the first entry shows the file is not a catalog of
+// this program (then the definition is blanked and frmWrongCatalog shown).
 int16_t OpenCatalog(const std::string& dir, const std::string& name);
+// gCatExt[1..4] = ".DAT", ".SET", ".MCR", ".MEM".
 void InitCatExtensions();
 
 // Clears every global above (used by tests).

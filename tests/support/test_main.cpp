@@ -1,6 +1,9 @@
 // The main of every test program. Listing the tests (test discovery) must not need a
 // display, so the QApplication is created only when tests actually run, always on the
-// offscreen platform with a private runtime directory.
+// offscreen platform with a private runtime directory. Message boxes that a test did not
+// script fail that test instead of waiting for a click that never comes.
+#include "support/scripted_msgbox.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,5 +23,6 @@ int main(int argc, char** argv) {
         setenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit().constData(), 1);
     }
     QApplication app(argc, argv);
+    SetMsgBoxHandler(UnscriptedMsgBoxHandler());
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,87 @@
+#pragma once
+// One index file: a SQLite database holding the table ndx_keys(key, extra, entry) with an
+// index on the order key (Windows-1252 upper case, byte by byte), extra, entry. The
+// connection keeps a transaction open from its open to its last commit.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+
+// Where a cursor stands: one row of the index, in index order (rowid breaks full ties).
+struct IndexRow {
+    std::string key;
+    int64_t extra = 0;
+    int64_t entry = 0;
+    int64_t rowid = 0;
+};
+
+// The file behind a path, so that two spellings of one file share a connection.
+struct IndexFileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const IndexFileId&) const = default;
+};
+
+class IndexDb {
+public:
+    // Opens an existing index (NDX_OK) or gives NDX_NO_FILE / NDX_FAILED.
+    // notIndex (when given) tells that the file exists but holds no index, as opposed to
+    // a failure to read it.
+    static int32_t OpenExisting(const std::string& path, std::unique_ptr<IndexDb>& out,
+                                bool* notIndex = nullptr);
+    // Creates an empty index at path, replacing any file of that name that is no index.
+    // An existing index is opened and emptied inside the new transaction instead, so a
+    // crash before the close keeps its old keys.
+    static int32_t Create(const std::string& path, std::unique_ptr<IndexDb>& out);
+
+    const IndexFileId& fileId() const { return id_; }
+
+    // Removes every key, inside the open transaction.
+    int32_t Clear();
+    int32_t Insert(const std::string& key, int64_t extra, int64_t entry);
+    // Removes the rows of exactly that key text and entry; NDX_END when there were none.
+    int32_t Remove(const std::string& key, int64_t entry);
+
+    // Each gives NDX_OK with row filled, NDX_END when there is no such row, or NDX_FAILED.
+    int32_t First(IndexRow& row);
+    int32_t Last(IndexRow& row);
+    int32_t After(const IndexRow& from, IndexRow& row);
+    int32_t Before(const IndexRow& from, IndexRow& row);
+    int32_t Seek(const std::string& key, IndexRow& row);  // first row not less than key
+
+    // Commits the open transaction; with reopen a new one begins at once.
+    int32_t Commit(bool reopen);
+
+    ~IndexDb();
+    IndexDb(const IndexDb&) = delete;
+    IndexDb& operator=(const IndexDb&) = delete;
+
+private:
+    struct StatementCloser {
+        void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+    IndexDb() = default;
+    static int32_t OpenConnection(const std::string& path, int flags,
+                                  std::unique_ptr<IndexDb>& out);
+    enum class Schema { Index, NotIndex, Unreadable };
+    Schema CheckSchema();
+    bool CreateSchema();
+    bool PrepareStatements();
+    bool EnsureOrder();      // builds the order when Clear left it to be built
+    bool IsDamaged() const;  // the last failure came from a damaged or foreign file
+    bool Exec(const char* sql);
+    bool Prepare(Statement& statement, const char* sql);
+    int32_t StepRow(sqlite3_stmt* statement, IndexRow& row);
+    static void BindRow(sqlite3_stmt* statement, const IndexRow& row);
+
+    sqlite3* db_ = nullptr;
+    IndexFileId id_;
+    bool inTransaction_ = false;
+    bool orderPending_ = false;  // the order index is dropped, to be built before use
+    // Finalized by the destructor before the connection closes.
+    Statement insert_, remove_, clear_, first_, last_, after_, before_, seek_;
+};

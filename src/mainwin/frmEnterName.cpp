@@ -1,0 +1,88 @@
+#include "mainwin/frmEnterName.h"
+
+#include "mainwin/mainstate.h"
+#include "mainwin/promptstyle.h"
+#include "platform/msgbox.h"
+#include "store/windowhelpers.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+const QString kSecurityCaption = QStringLiteral("Set Security Code");
+
+bool AllDigits(const QString& text) {
+    for (const QChar c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+} // namespace
+
+frmEnterName::frmEnterName(QWidget* parent) : QDialog(parent) {
+    ui.setupUi(this);
+    ApplyDialogLook(*this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFixedSize(size());
+    ui.txtName->installEventFilter(this);
+    connect(ui.cmdOK, &QPushButton::clicked, this, &frmEnterName::cmdOK_Click);
+    connect(ui.cmdCancel, &QPushButton::clicked, this, &frmEnterName::cmdCancel_Click);
+    CenterForm(*this);
+}
+
+bool frmEnterName::AcceptsNameKey(const QString& tag, const QString& keyText) {
+    if (keyText.size() != 1 || tag == "1") return true;
+    const QChar c = keyText.at(0);
+    return c == QChar(8) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+           (c >= 'a' && c <= 'z');
+}
+
+bool frmEnterName::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui.txtName && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        switch (key->key()) {
+        case Qt::Key_Backspace: case Qt::Key_Return: case Qt::Key_Enter:
+        case Qt::Key_Escape: case Qt::Key_Tab:
+            return false;
+        default:
+            break;
+        }
+        if (!AcceptsNameKey(Tag, key->text())) {
+            Beep();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmEnterName::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ui.txtName->setFocus();
+}
+
+void frmEnterName::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    PaintTextBoxFrames(*this);
+}
+
+void frmEnterName::cmdOK_Click() {
+    const QString text = ui.txtName->text();
+    const bool securityCode = windowTitle() == kSecurityCaption;
+    if (text.isEmpty() || (securityCode && !AllDigits(text))) {
+        MsgBox(securityCode ? "Invalid Code" : "Invalid name");
+        ui.txtName->setFocus();
+        return;
+    }
+    Tag = text;
+    gCancel = 0;
+    accept();
+}
+
+void frmEnterName::cmdCancel_Click() { reject(); }
+
+void frmEnterName::reject() {
+    gCancel = -1;
+    QDialog::reject();
+}

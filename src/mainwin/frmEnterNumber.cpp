@@ -1,0 +1,69 @@
+#include "mainwin/frmEnterNumber.h"
+
+#include "mainwin/mainstate.h"
+#include "mainwin/promptstyle.h"
+#include "platform/msgbox.h"
+#include "store/windowhelpers.h"
+
+#include <QKeyEvent>
+
+frmEnterNumber::frmEnterNumber(QWidget* parent) : QDialog(parent) {
+    ui.setupUi(this);
+    ApplyDialogLook(*this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFixedSize(size());
+    ui.txtNumber->installEventFilter(this);
+    connect(ui.cmdOK, &QPushButton::clicked, this, &frmEnterNumber::cmdOK_Click);
+    connect(ui.cmdCancel, &QPushButton::clicked, this, &frmEnterNumber::cmdCancel_Click);
+    CenterForm(*this);
+}
+
+bool frmEnterNumber::AcceptsNumberKey(const QString& keyText) {
+    if (keyText.size() != 1) return true;  // keys without a character: arrows, Home ...
+    const QChar c = keyText.at(0);
+    return c == QChar(8) || (c >= '0' && c <= '9');
+}
+
+bool frmEnterNumber::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui.txtNumber && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace) return false;
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+            key->key() == Qt::Key_Escape || key->key() == Qt::Key_Tab) {
+            return false;
+        }
+        if (!AcceptsNumberKey(key->text())) {
+            Beep();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmEnterNumber::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ui.txtNumber->setFocus();
+}
+
+void frmEnterNumber::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    PaintTextBoxFrames(*this);
+}
+
+void frmEnterNumber::cmdOK_Click() {
+    if (ui.txtNumber->text().isEmpty()) {
+        MsgBox("Number cannot be blank.");
+        ui.txtNumber->setFocus();
+        return;
+    }
+    gCancel = 0;
+    accept();
+}
+
+void frmEnterNumber::cmdCancel_Click() { reject(); }
+
+void frmEnterNumber::reject() {
+    gCancel = -1;
+    QDialog::reject();
+}

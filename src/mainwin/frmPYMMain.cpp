@@ -1,0 +1,475 @@
+#include "mainwin/frmPYMMain.h"
+
+#include "companion/dialogs.h"
+#include "companion/mediafiles.h"
+#include "mainwin/frmAbout.h"
+#include "mainwin/mainstate.h"
+#include "mainwin/resources.h"
+#include "platform/codepage.h"
+#include "platform/help.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "platform/printer.h"
+#include "platform/sound.h"
+#include "platform/statusbar.h"
+#include "store/keyindex.h"
+#include "store/settings.h"
+#include "store/windowhelpers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
+
+#include <cmath>
+
+namespace {
+
+frmPYMMain* gMainWindow = nullptr;
+
+// Client area below the menu bar and above the status bar, in pixels.
+constexpr int kClientWidth = 634;
+constexpr int kClientHeight = 407;
+constexpr int kStatusBarHeight = 25;
+// Gap between one field line and the next, in pixels.
+constexpr int kLineGap = 3;
+// Lines 0 to 19 are laid out; line 20 holds the wave and picture names and is never shown.
+constexpr int kShownLines = 20;
+constexpr int kBoxWidthChars = 35;
+
+int TwipsToPx(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+// The solid caret of the field boxes, 4 pixels wide.
+class FieldCaretStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_TextCursorWidth) return 4;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QString EntryNumberText(float number) { return QString::number(static_cast<double>(number), 'f', 0); }
+
+std::string TrimRight(const std::string& text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+} // namespace
+
+frmPYMMain::frmPYMMain(QWidget* parent) : QMainWindow(parent) {
+    InitPymResources();
+    ui.setupUi(this);
+    gMainWindow = this;
+    setWindowIcon(QIcon(QStringLiteral(":/images/pym.png")));
+    setFont(MainWindowFont());
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(grey);
+    setAutoFillBackground(true);
+    ui.centralwidget->setFixedSize(kClientWidth, kClientHeight);
+
+    lblFieldName_[0] = ui.lblFieldName;
+    txtFieldData_[0] = ui.txtFieldData;
+    QPalette boxColours = ui.txtFieldData->palette();
+    boxColours.setColor(QPalette::Base, QColor(192, 192, 192));
+    ui.txtFieldData->setPalette(boxColours);
+    caretStyle_ = std::make_unique<FieldCaretStyle>();
+    ui.txtFieldData->setStyle(caretStyle_.get());
+    ui.lblFieldName->setTextFormat(Qt::PlainText);
+    speedItems_ = {ui.mnuVSpeed1, ui.mnuVSpeed2, ui.mnuVSpeed3};
+
+    buildStatusBar();
+    MMControl1 = std::make_unique<MMControl>();
+    connectCommands();
+    // One filter on the application sees every event once: the key preview, the focus and
+    // Enter of the field boxes, and the painting of the window's surface.
+    qApp->installEventFilter(this);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    SetMainWindowHooks({[] {
+                            if (gMainWindow) gMainWindow->DisableCatalogCommands();
+                        },
+                        [](bool enabled) {
+                            if (gMainWindow) gMainWindow->setEnabled(enabled);
+                        }});
+}
+
+frmPYMMain::~frmPYMMain() {
+    qApp->removeEventFilter(this);
+    if (gMainWindow == this) {
+        SetMainWindowHooks({});
+        gMainWindow = nullptr;
+    }
+    // The boxes use the caret style; they go before it.
+    for (size_t i = 1; i < txtFieldData_.size(); ++i) delete txtFieldData_[i];
+}
+
+frmPYMMain* frmPYMMain::instance() { return gMainWindow; }
+
+void frmPYMMain::buildStatusBar() {
+    StatusBar1 = new KeyedStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(kStatusBarHeight);
+    StatusBar1->AddPanel(QStringLiteral("Entry"), TwipsToPx(1500));
+    StatusBar1->AddPanel(QStringLiteral("CatName"));
+    StatusBar1->AddPanel(QStringLiteral("Deleted"), TwipsToPx(1200));
+    StatusBar1->AddPanel(QStringLiteral("Sorted"), TwipsToPx(1300));
+    StatusBar1->AddPanel(QStringLiteral("RptDest"), TwipsToPx(1600), QStringLiteral("MAIN WINDOW"));
+    StatusBar1->AddPanel(QStringLiteral("SearchMode"));
+    setStatusBar(StatusBar1);
+}
+
+void frmPYMMain::connectCommands() {
+    connect(ui.cmdNext, &QPushButton::clicked, this, &frmPYMMain::mnuVNext_Click);
+    connect(ui.mnuVNext, &QAction::triggered, this, &frmPYMMain::mnuVNext_Click);
+    connect(ui.cmdPrevious, &QPushButton::clicked, this, &frmPYMMain::mnuVPrevious_Click);
+    connect(ui.mnuVPrevious, &QAction::triggered, this, &frmPYMMain::mnuVPrevious_Click);
+    connect(ui.cmdClear, &QPushButton::clicked, this, &frmPYMMain::mnuEEraseScreen_Click);
+    connect(ui.mnuEEraseScreen, &QAction::triggered, this, &frmPYMMain::mnuEEraseScreen_Click);
+    connect(ui.cmdAlpha, &QPushButton::clicked, this, &frmPYMMain::cmdAlpha_Click);
+    connect(ui.cmdSequential, &QPushButton::clicked, this, &frmPYMMain::cmdSequential_Click);
+    connect(ui.mnuFPrintSetup, &QAction::triggered, this, &frmPYMMain::mnuFPrintSetup_Click);
+    connect(ui.mnuFEjectPage, &QAction::triggered, this, &frmPYMMain::mnuFEjectPage_Click);
+    connect(ui.mnuFExit, &QAction::triggered, this, &frmPYMMain::mnuFExit_Click);
+    connect(ui.mnuUSetSecurityCode, &QAction::triggered, this,
+            &frmPYMMain::mnuUSetSecurityCode_Click);
+    connect(ui.mnuHContents, &QAction::triggered, this, &frmPYMMain::mnuHContents_Click);
+    connect(ui.mnuHAbout, &QAction::triggered, this, &frmPYMMain::mnuHAbout_Click);
+    // The buttons share the menu commands: Copy Last, Delete and Save run whatever the
+    // editing commands connect to their menu items.
+    connect(ui.cmdCopyLast, &QPushButton::clicked, ui.mnuECopyLast, &QAction::trigger);
+    connect(ui.cmdDelete, &QPushButton::clicked, ui.mnuEDeleteEntry, &QAction::trigger);
+    connect(ui.cmdSave, &QPushButton::clicked, ui.mnuESaveEntry, &QAction::trigger);
+}
+
+QString frmPYMMain::PanelText(const QString& key) const { return StatusBar1->PanelText(key); }
+
+void frmPYMMain::SetPanelText(const QString& key, const QString& text) {
+    StatusBar1->SetPanelText(key, text);
+}
+
+// ---- Field lines ------------------------------------------------------------------
+
+int frmPYMMain::minimumBoxHeight(QLineEdit& box) const {
+    box.resize(box.width(), 1);
+    return std::max(box.height(), box.minimumSizeHint().height());
+}
+
+QLabel* frmPYMMain::cloneLabel(const QLabel& from) {
+    auto* label = new QLabel(from.parentWidget());
+    label->setFont(from.font());
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(from.geometry());
+    label->hide();
+    return label;
+}
+
+QLineEdit* frmPYMMain::cloneBox(const QLineEdit& from) {
+    auto* box = new QLineEdit(from.parentWidget());
+    box->setFont(from.font());
+    box->setFrame(from.hasFrame());
+    box->setPalette(from.palette());
+    box->setStyle(caretStyle_.get());
+    box->setGeometry(from.geometry());
+    box->hide();
+    return box;
+}
+
+void frmPYMMain::CreateFieldLines() {
+    QLabel& label0 = *ui.lblFieldName;
+    QLineEdit& box0 = *ui.txtFieldData;
+    const int top0 = label0.y();
+    const int h = minimumBoxHeight(box0);
+    box0.setFixedHeight(h);
+    label0.resize(TwipsToPx(kFieldNameLen * gMaxCharWidth), label0.height());
+    box0.move(label0.x() + label0.width() + kLineGap, top0);
+    for (int i = 1; i < kFieldCount; ++i) {
+        if (!lblFieldName_[static_cast<size_t>(i)]) {
+            lblFieldName_[static_cast<size_t>(i)] = cloneLabel(label0);
+            txtFieldData_[static_cast<size_t>(i)] = cloneBox(box0);
+        }
+        const int top = i * (h + kLineGap) + top0;
+        lblFieldName(i)->move(label0.x(), top);
+        txtFieldData(i)->setFixedHeight(h);
+        txtFieldData(i)->move(box0.x(), top);
+    }
+    lineCount_ = kFieldCount;
+}
+
+void frmPYMMain::LayoutFields() {
+    HideSpeedSearch();
+    int s = 0;
+    QLineEdit* previous = nullptr;
+    for (int i = 0; i < kShownLines && i < lineCount_; ++i) {
+        QLabel* label = lblFieldName(i);
+        QLineEdit* box = txtFieldData(i);
+        auto& keyMark = KeyMark[static_cast<size_t>(i)];
+        auto& sumMark = SumMark[static_cast<size_t>(i)];
+        keyMark.Shown = false;
+        sumMark.Shown = false;
+        const int16_t length = gCatHeader.Length[static_cast<size_t>(i)];
+        if (length == 0) {
+            label->hide();
+            box->hide();
+            continue;
+        }
+        const FieldDef& def = gFieldDef[static_cast<size_t>(i)];
+        label->resize(label->width(), TwipsToPx(gLinePitch));
+        label->setText(FromAnsi(def.Name));
+        box->resize(TwipsToPx(std::min<int>(length, kBoxWidthChars) * gMaxCharWidth), box->height());
+        box->setMaxLength(length);
+        label->show();
+        box->show();
+        if (def.Option != FIELD_PLAIN) {
+            if (IsKeyOption(def.Option)) {
+                keyMark = {static_cast<int16_t>(TwipsToPx(40)), static_cast<int16_t>(label->y()), true};
+                if (s < 3) {
+                    SpeedField[static_cast<size_t>(s)] = static_cast<int16_t>(i);
+                    speedItems_[static_cast<size_t>(s)]->setText(QStringLiteral("Search for ") + label->text());
+                    speedItems_[static_cast<size_t>(s)]->setVisible(true);
+                    ++s;
+                }
+            }
+            if (IsSumOption(def.Option)) {
+                const double rightTwips = (box->x() + box->width()) * kTwipsPerPixel + 80.0;
+                sumMark = {static_cast<int16_t>(TwipsToPx(rightTwips)), static_cast<int16_t>(label->y()), true};
+            }
+        }
+        // The used lines are tabbed in line order.
+        if (previous) setTabOrder(previous, box);
+        previous = box;
+    }
+    if (previous) setTabOrder(previous, ui.cmdPrevious);
+    ui.centralwidget->repaint();
+}
+
+void frmPYMMain::SetFieldsReadOnly() {
+    for (int i = 0; i < lineCount_; ++i) SetReadOnly(*txtFieldData(i));
+}
+
+// ---- Entries on the screen ----------------------------------------------------------
+
+void frmPYMMain::showBlankPictures() {
+    ui.Image1->setPixmap(ui.Image3->pixmap());
+    ui.Image2->setPixmap(ui.Image3->pixmap());
+}
+
+void frmPYMMain::showEntryPicture(const std::string& name) {
+    SetHourglass();
+    const std::string path = ResolvePath(JoinPath(gCatalogDir, name));
+    QPixmap picture;
+    const bool loaded = picture.load(QString::fromLocal8Bit(path.c_str()));
+    SetNormalPointer();
+    if (loaded) {
+        ui.Image1->setPixmap(picture);
+    } else {
+        MsgBox("Error Loading Picture: " + name);
+        ui.Image1->setPixmap(ui.Image3->pixmap());
+    }
+}
+
+void frmPYMMain::ShowEntry(const Entry& e) {
+    for (int i = 0; i < lineCount_; ++i) {
+        txtFieldData(i)->setText(FromAnsi(TrimRight(e.Fields[static_cast<size_t>(i)])));
+    }
+    const std::string names = lineCount_ > 20 ? ToAnsi(txtFieldData(20)->text()) : std::string();
+    std::string buffer(65, ' ');
+    if (GetWAVName(names, buffer) == 0) {
+        EnableSoundMenu();
+        ui.Image2->setPixmap(ui.Image4->pixmap());
+    } else {
+        DisableSoundMenu();
+        ui.Image2->setPixmap(ui.Image3->pixmap());
+    }
+    buffer.assign(65, ' ');
+    if (GetBMPName(names, buffer) == 0) {
+        EnablePictureMenu();
+        if (!ui.Image1->isHidden()) showEntryPicture(TrimRight(buffer));
+    } else {
+        DisablePictureMenu();
+        ui.Image1->setPixmap(ui.Image3->pixmap());
+    }
+    QString deleted;
+    if (e.MemoNo >= 1) deleted = QStringLiteral("SEE MEMO");
+    else if (e.Status == ENTRY_DELETED) deleted = QStringLiteral("DELETED");
+    SetPanelText(QStringLiteral("Deleted"), deleted);
+}
+
+void frmPYMMain::GetScreenFields(Entry& e) const {
+    for (int i = 0; i < kFieldCount && i < lineCount_; ++i) {
+        const int length = gCatHeader.Length[static_cast<size_t>(i)];
+        if (length <= 0) continue;
+        std::string text = ToAnsi(txtFieldData(i)->text());
+        // A text longer than its field (only box 20 has no length limit) is cut to the
+        // field, so the record keeps its fixed length.
+        text.resize(static_cast<size_t>(length), ' ');
+        e.Fields[static_cast<size_t>(i)] = text;
+    }
+}
+
+void frmPYMMain::showEntryNumber() {
+    SetPanelText(QStringLiteral("Entry"), QStringLiteral("Entry # ") + EntryNumberText(gEntryNo));
+}
+
+void frmPYMMain::mnuEEraseScreen_Click() {
+    DisableSoundMenu();
+    DisablePictureMenu();
+    showBlankPictures();
+    for (int i = 0; i < lineCount_; ++i) txtFieldData(i)->clear();
+    gEntryNo = gCatHeader.Count + 1;
+    showEntryNumber();
+    SetPanelText(QStringLiteral("Deleted"), QString());
+    SetPanelText(QStringLiteral("SearchMode"), QString::fromStdString(NavModeText(NAV_MAKE_ENTRIES)));
+    gNavMode = NAV_MAKE_ENTRIES;
+    if (hAlphaIndex > -1) {
+        IndexClose(hAlphaIndex);
+        hAlphaIndex = -1;
+    }
+    gEntry.MemoNo = 0;
+    gEntry.PrevLink = 0;
+    gEntry.NextLink = 0;
+}
+
+void frmPYMMain::EnablePictureMenu() { ui.mnuVShowBMP->setEnabled(true); }
+void frmPYMMain::DisablePictureMenu() { ui.mnuVShowBMP->setEnabled(false); }
+void frmPYMMain::EnableSoundMenu() { ui.mnuVPlayWav->setEnabled(true); }
+void frmPYMMain::DisableSoundMenu() { ui.mnuVPlayWav->setEnabled(false); }
+
+void frmPYMMain::HideSpeedSearch() {
+    for (QAction* item : speedItems_) item->setVisible(false);
+    SpeedField = {-1, -1, -1};
+}
+
+void frmPYMMain::DisableCatalogCommands() {
+    for (QMenu* menu : {ui.mnuEdit, ui.mnuView}) {
+        menu->menuAction()->setEnabled(false);
+        // A disabled menu must not leave its items' shortcuts working.
+        for (QAction* item : menu->actions()) item->setEnabled(false);
+    }
+    for (QAction* item : {ui.mnuUReIndex, ui.mnuUSort, ui.mnuUEliminateDeleted}) item->setEnabled(false);
+    for (QPushButton* button : {ui.cmdPrevious, ui.cmdNext, ui.cmdCopyLast, ui.cmdDelete, ui.cmdSave,
+                                ui.cmdAlpha, ui.cmdClear, ui.cmdSequential}) {
+        button->setEnabled(false);
+    }
+}
+
+// ---- Small commands -------------------------------------------------------------------
+
+void frmPYMMain::mnuFPrintSetup_Click() { PrintSetup(this); }
+
+void frmPYMMain::mnuFEjectPage_Click() {
+    try {
+        PrinterEndDoc();
+    } catch (const PrinterError& error) {
+        MsgBox(error.what(), MB_ICONEXCLAMATION);
+    }
+}
+
+void frmPYMMain::mnuFExit_Click() { close(); }
+
+void frmPYMMain::mnuHContents_Click() { ShowHelpContents(this, gAppDir, "VIZIVIR.HLP"); }
+
+void frmPYMMain::mnuHAbout_Click() {
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmPYMMain::cmdAlpha_Click() {
+    gSearchMode = 0;
+    ui.mnuVSearch->trigger();
+}
+
+void frmPYMMain::cmdSequential_Click() {
+    gSearchMode = 1;
+    ui.mnuVSearch->trigger();
+}
+
+// ---- Focus, keys and painting --------------------------------------------------------
+
+void frmPYMMain::txtFieldData_GotFocus(int index) { iCurLine = static_cast<int16_t>(index); }
+
+bool frmPYMMain::txtFieldData_KeyPress(int index, int keyChar) {
+    if (keyChar != 13) return false;
+    for (int step = 1; step <= kFieldCount; ++step) {
+        const int next = (index + step) % kFieldCount;
+        if (next == index) break;
+        if (next < lineCount_ && !txtFieldData(next)->isHidden()) {
+            txtFieldData(next)->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+    return true;
+}
+
+void frmPYMMain::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift) {
+    // Alt plus a key plays a keyboard macro and Ctrl+F3 copies one field from the last
+    // entry; both belong to the editing commands, which hook in here.
+    if ((shift & Qt::ControlModifier) && keyCode == Qt::Key_PageDown && ui.mnuVShowBMP->isEnabled()) {
+        ui.mnuVShowBMP->trigger();
+    }
+}
+
+void frmPYMMain::Form_Activate() {
+    if (iCurLine < 0 || iCurLine >= lineCount_) return;
+    QLineEdit* box = txtFieldData(iCurLine);
+    if (!box->isHidden() && !focusWidget()) box->setFocus();
+}
+
+void frmPYMMain::Form_Paint(QPainter& painter) {
+    for (int i = 0; i < lineCount_; ++i) {
+        if (!txtFieldData(i)->isHidden()) Draw3DFrame(painter, *ui.centralwidget, *txtFieldData(i));
+    }
+    const QPixmap key = ui.picKey->pixmap();
+    const QPixmap sum = ui.picSum->pixmap();
+    for (size_t i = 0; i < KeyMark.size(); ++i) {
+        if (KeyMark[i].Shown) painter.drawPixmap(KeyMark[i].X, KeyMark[i].Y, key, 0, 0, 16, 16);
+        if (SumMark[i].Shown) painter.drawPixmap(SumMark[i].X, SumMark[i].Y - 1, sum, 0, 0, 16, 16);
+    }
+}
+
+bool frmPYMMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui.centralwidget && event->type() == QEvent::Paint) {
+        QPainter painter(ui.centralwidget);
+        Form_Paint(painter);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        // Key preview: the window sees each key once, before the control with the focus.
+        const QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        if (widget == target && widget->window() == this) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            Form_KeyDown(key->key(), key->modifiers());
+        }
+    }
+    for (int i = 0; i < lineCount_; ++i) {
+        if (watched != txtFieldData(i)) continue;
+        if (event->type() == QEvent::FocusIn) {
+            txtFieldData_GotFocus(i);
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                txtFieldData_KeyPress(i, 13)) {
+                return true;
+            }
+        }
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmPYMMain::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void frmPYMMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}

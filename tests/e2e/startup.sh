@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The real program under Xvfb: it starts on a prepared program directory with a catalog,
+# its window title begins with "Quillery", a second start ends at once and leaves the
+# first running, and a screenshot of the window is kept in <build>/e2e-artifacts.
+set -euo pipefail
+build_dir=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+artifacts="$build_dir/e2e-artifacts"
+mkdir -p "$artifacts"
+
+work=$(mktemp -d)
+xvfb_pid=""
+pym_pid=""
+cleanup() {
+  [[ -n "$pym_pid" ]] && kill "$pym_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A program directory of its own: the program, its help file and one catalog.
+prog="$work/prog"
+mkdir -p "$prog"
+cp "$build_dir/pym" "$prog/pym"
+cp "$build_dir/VIZIVIR.html" "$prog/" 2>/dev/null || true
+cp "$here/fixtures/BOOKS.DAT" "$here/fixtures/BOOKS.SET" "$prog/"
+printf '[Database]\r\nCurrentDB=%s\r\n' "$prog/BOOKS" > "$prog/PYM.INI"
+
+# Xvfb on a free display number.
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 -u "$displayfd" display_no || fail "Xvfb did not start"
+export DISPLAY=":$display_no"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+find_main_window() { xdotool search --onlyvisible --name '^Quillery' 2>/dev/null | head -n 1; }
+wait_for() {  # wait_for <seconds> <command...>
+  local limit=$(( $1 * 10 )); shift
+  for (( i = 0; i < limit; i++ )); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+"$prog/pym" >"$work/pym1.log" 2>&1 &
+pym_pid=$!
+has_window() { [[ -n "$(find_main_window)" ]]; }
+wait_for 20 has_window || fail "no window titled Quillery appeared"
+win=$(find_main_window)
+title=$(xdotool getwindowname "$win")
+[[ "$title" == Quillery* ]] || fail "title is '$title'"
+echo "main window $win: $title"
+
+# A second start finds the first and ends at once; the first keeps running.
+start=$(date +%s)
+timeout 15 "$prog/pym" >"$work/pym2.log" 2>&1 || fail "second pym did not end by itself (rc $?)"
+(( $(date +%s) - start < 10 )) || fail "second pym took too long"
+kill -0 "$pym_pid" 2>/dev/null || fail "first pym ended"
+[[ "$(xdotool search --onlyvisible --name '^Quillery' | wc -l)" -eq 1 ]] || fail "two main windows"
+
+# The splash closes on a click; then the main window shows the catalog.
+splash_gone() { ! xdotool search --onlyvisible --classname pym 2>/dev/null | grep -qv "^$win\$"; }
+xdotool mousemove 512 384 click 1 || true
+wait_for 10 splash_gone || true
+sleep 1
+xwd -silent -id "$win" -out "$artifacts/mainwindow.xwd" || fail "no screenshot"
+xwd -silent -root -out "$artifacts/screen.xwd" || true
+if command -v python3 >/dev/null 2>&1; then
+  python3 "$here/xwd2png.py" "$artifacts/mainwindow.xwd" "$artifacts/mainwindow.png" || true
+fi
+echo "screenshot: $artifacts/mainwindow.xwd"
+
+# Exit through the File menu (Alt+F, then X); the program ends by itself.
+xdotool windowfocus "$win" 2>/dev/null || true
+xdotool key --clearmodifiers alt+f 2>/dev/null || true
+sleep 0.3
+xdotool key x 2>/dev/null || true
+ended() { ! kill -0 "$pym_pid" 2>/dev/null; }
+wait_for 10 ended || fail "File > Exit did not end the program"
+wait "$pym_pid" || fail "pym exited with an error"
+pym_pid=""
+# Nothing was edited: the header is written back as it was and the entries are untouched.
+cmp -s "$prog/BOOKS.DAT" "$here/fixtures/BOOKS.DAT" || fail "BOOKS.DAT changed"
+[[ $(stat -c %s "$prog/BOOKS.SET") -eq 1076 ]] || fail "BOOKS.SET has the wrong size"
+echo "PASS"
