@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -356,6 +357,29 @@ void frmPYMMain::DisableCatalogCommands() {
     for (QPushButton* button : {ui.cmdPrevious, ui.cmdNext, ui.cmdCopyLast, ui.cmdDelete, ui.cmdSave,
                                 ui.cmdAlpha, ui.cmdClear, ui.cmdSequential}) {
         button->setEnabled(false);
+    }
+}
+
+void frmPYMMain::EnableCatalogCommands() {
+    const bool readOnly = gAppSettings.SecurityCode == kSecurityReadOnly;
+    const std::array<QAction*, 10> editing{ui.mnuESaveEntry, ui.mnuEDeleteEntry, ui.mnuEUndeleteEntry,
+                                           ui.mnuECopyPrev, ui.mnuECopyLast, ui.mnuERemoveMemo,
+                                           ui.mnuEMemo, ui.mnuVReplace, ui.mnuVFindDeleted,
+                                           ui.mnuEPicSound};
+    for (QMenu* menu : {ui.mnuEdit, ui.mnuView}) {
+        menu->menuAction()->setEnabled(true);
+        for (QAction* item : menu->actions()) {
+            if (item == ui.mnuVShowBMP || item == ui.mnuVPlayWav) continue;
+            const bool changesData = std::find(editing.begin(), editing.end(), item) != editing.end();
+            item->setEnabled(!(readOnly && changesData));
+        }
+    }
+    for (QAction* item : {ui.mnuUReIndex, ui.mnuUSort, ui.mnuUEliminateDeleted}) item->setEnabled(!readOnly);
+    for (QPushButton* button : {ui.cmdPrevious, ui.cmdNext, ui.cmdAlpha, ui.cmdSequential}) {
+        button->setEnabled(true);
+    }
+    for (QPushButton* button : {ui.cmdCopyLast, ui.cmdDelete, ui.cmdSave, ui.cmdClear}) {
+        button->setEnabled(!readOnly);
     }
 }
 

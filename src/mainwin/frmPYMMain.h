@@ -53,6 +53,10 @@ public:
     void DisableSoundMenu();
     void HideSpeedSearch();
     void DisableCatalogCommands();
+    // Undoes DisableCatalogCommands once a catalog is open again. Under read-only access
+    // the commands that change entries stay off; the Picture and Sound items are left to
+    // the entry shown.
+    void EnableCatalogCommands();
     // Makes every field box refuse typing (read-only access).
     void SetFieldsReadOnly();
 

@@ -2,6 +2,7 @@
 // logical, comparison, numeric and record functions.
 #include "xbase/xb_macro_functions.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 

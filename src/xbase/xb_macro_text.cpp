@@ -1,5 +1,7 @@
 // The interpreter's text functions: parts, positions, padding, repetition, trimming, case
 // and character codes.
+#include <algorithm>
+
 #include "xbase/xb_errors.h"
 #include "xbase/xb_macro.h"
 #include "xbase/xb_macro_functions.h"

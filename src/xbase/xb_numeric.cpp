@@ -1,5 +1,6 @@
 #include "xbase/xb_numeric.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "test_keyindex_fixture.h"
 
 
+#include <QDir>
 #include <QFile>
 
 #include <fstream>
@@ -173,6 +174,19 @@ TEST_F(KeyIndexTest, CreateKeyIndexesEmptiesEveryKeyIndex) {
     FieldDefs plain;  // every option 2
     EXPECT_FALSE(CreateKeyIndexes(indexSlots, plain, gCatHeader));
     EXPECT_EQ(gKeyFieldCount, 0);
+}
+
+TEST_F(KeyIndexTest, AFailedCreationClosesTheIndexesCreatedBeforeIt) {
+    Define({{10, FIELD_KEY}, {10, FIELD_KEY}});
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("COINSX01.WDX")));  // cannot be an index
+    ScriptedMsgBox boxes;
+    IndexSlots indexSlots;
+    EXPECT_FALSE(CreateKeyIndexes(indexSlots, gFieldDef, gCatHeader));
+    EXPECT_EQ(gKeyFieldCount, 0);
+    EXPECT_EQ(indexSlots[1].Handle, -1);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "ERROR OPENING INDEX FILE");
+    EXPECT_TRUE(Walk(0).empty());
 }
 
 TEST_F(KeyIndexTest, DeletingIndexFilesFindsThemInAnyCase) {

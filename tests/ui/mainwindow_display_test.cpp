@@ -249,6 +249,23 @@ TEST_F(MainWindowDisplay, CatalogCommandsOffAndTheirShortcutsDead) {
     QTest::keyClick(&window, Qt::Key_F2);
     QTest::keyClick(&window, Qt::Key_F1);
     EXPECT_TRUE(session.messages.empty());
+
+    window.EnableCatalogCommands();
+    EXPECT_TRUE(window.ui.mnuEdit->menuAction()->isEnabled());
+    EXPECT_TRUE(window.ui.mnuESaveEntry->isEnabled());
+    EXPECT_TRUE(window.ui.cmdSequential->isEnabled());
+    EXPECT_FALSE(window.ui.mnuVShowBMP->isEnabled());  // follows the entry shown
+    QTest::keyClick(&window, Qt::Key_F2);
+    EXPECT_EQ(session.messages, (std::vector<std::string>{"End of List"}));
+
+    // Under read-only access the commands that change entries stay off.
+    gAppSettings.SecurityCode = -1;
+    window.DisableCatalogCommands();
+    window.EnableCatalogCommands();
+    EXPECT_TRUE(window.ui.mnuVNext->isEnabled());
+    EXPECT_FALSE(window.ui.mnuESaveEntry->isEnabled());
+    EXPECT_FALSE(window.ui.mnuUSort->isEnabled());
+    EXPECT_FALSE(window.ui.cmdSave->isEnabled());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "xbase/xb_config.h"
 #include "xbase/xb_dates.h"
 #include "xbase/xb_errors.h"
