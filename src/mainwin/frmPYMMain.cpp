@@ -80,8 +80,10 @@ frmPYMMain::frmPYMMain(QWidget* parent) : QMainWindow(parent) {
     QPalette boxColours = ui.txtFieldData->palette();
     boxColours.setColor(QPalette::Base, QColor(192, 192, 192));
     ui.txtFieldData->setPalette(boxColours);
-    caretStyle_ = std::make_unique<FieldCaretStyle>();
-    ui.txtFieldData->setStyle(caretStyle_.get());
+    // Created after the field boxes' parent, so the boxes are gone before it is.
+    caretStyle_ = new FieldCaretStyle;
+    caretStyle_->setParent(this);
+    ui.txtFieldData->setStyle(caretStyle_);
     ui.lblFieldName->setTextFormat(Qt::PlainText);
     speedItems_ = {ui.mnuVSpeed1, ui.mnuVSpeed2, ui.mnuVSpeed3};
 
@@ -107,8 +109,6 @@ frmPYMMain::~frmPYMMain() {
         SetMainWindowHooks({});
         gMainWindow = nullptr;
     }
-    // The boxes use the caret style; they go before it.
-    for (size_t i = 1; i < txtFieldData_.size(); ++i) delete txtFieldData_[i];
 }
 
 frmPYMMain* frmPYMMain::instance() { return gMainWindow; }
@@ -176,7 +176,7 @@ QLineEdit* frmPYMMain::cloneBox(const QLineEdit& from) {
     box->setFont(from.font());
     box->setFrame(from.hasFrame());
     box->setPalette(from.palette());
-    box->setStyle(caretStyle_.get());
+    box->setStyle(caretStyle_);
     box->setGeometry(from.geometry());
     box->hide();
     return box;
@@ -457,32 +457,40 @@ void frmPYMMain::Form_Paint(QPainter& painter) {
     }
 }
 
-bool frmPYMMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui.centralwidget && event->type() == QEvent::Paint) {
-        QPainter painter(ui.centralwidget);
-        Form_Paint(painter);
-        return true;
+int frmPYMMain::fieldLineOf(const QObject* object) const {
+    for (int i = 0; i < lineCount_; ++i) {
+        if (object == txtFieldData(i)) return i;
     }
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    return -1;
+}
+
+bool frmPYMMain::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (watched == ui.centralwidget) {
+            QPainter painter(ui.centralwidget);
+            Form_Paint(painter);
+            return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        if (const int line = fieldLineOf(watched); line >= 0) txtFieldData_GotFocus(line);
+        break;
+    case QEvent::KeyPress: {
+        if (!watched->isWidgetType()) break;
         auto* widget = static_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
         // Key preview: the window sees each key once, before the control with the focus.
         const QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-        if (widget == target && widget->window() == this) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            Form_KeyDown(key->key(), key->modifiers());
-        }
-    }
-    for (int i = 0; i < lineCount_; ++i) {
-        if (watched != txtFieldData(i)) continue;
-        if (event->type() == QEvent::FocusIn) {
-            txtFieldData_GotFocus(i);
-        } else if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                txtFieldData_KeyPress(i, 13)) {
+        if (widget == target && widget->window() == this) Form_KeyDown(key->key(), key->modifiers());
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (const int line = fieldLineOf(watched); line >= 0 && txtFieldData_KeyPress(line, 13)) {
                 return true;
             }
         }
+        break;
+    }
+    default:
         break;
     }
     return QMainWindow::eventFilter(watched, event);

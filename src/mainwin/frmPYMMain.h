@@ -120,6 +120,7 @@ private:
     void showEntryPicture(const std::string& name);
     void showEntryNumber();
     int minimumBoxHeight(QLineEdit& box) const;
+    int fieldLineOf(const QObject* object) const;
     QLabel* cloneLabel(const QLabel& from);
     QLineEdit* cloneBox(const QLineEdit& from);
     void applyReadOnlyAccess();
@@ -127,7 +128,7 @@ private:
     std::array<QLabel*, kFieldCount> lblFieldName_{};
     std::array<QLineEdit*, kFieldCount> txtFieldData_{};
     int lineCount_ = 1;
-    std::unique_ptr<QProxyStyle> caretStyle_;
+    QProxyStyle* caretStyle_ = nullptr;  // owned by the window
     std::array<QAction*, 3> speedItems_{};
     bool unloaded_ = false;
 };

@@ -65,15 +65,21 @@ splash_gone() { ! xdotool search --onlyvisible --classname pym 2>/dev/null | gre
 xdotool mousemove 512 384 click 1 || true
 wait_for 10 splash_gone || true
 sleep 1
-xwd -silent -id "$win" -out "$artifacts/mainwindow.xwd" || fail "no screenshot"
-xwd -silent -root -out "$artifacts/screen.xwd" || true
-if command -v python3 >/dev/null 2>&1; then
-  python3 "$here/xwd2png.py" "$artifacts/mainwindow.xwd" "$artifacts/mainwindow.png" || true
-fi
-echo "screenshot: $artifacts/mainwindow.xwd"
+shoot() {  # shoot <name>: the main window as <name>.xwd, and as PNG where python3 is
+  xwd -silent -id "$win" -out "$artifacts/$1.xwd" || fail "no screenshot"
+  if command -v python3 >/dev/null 2>&1; then
+    python3 "$here/xwd2png.py" "$artifacts/$1.xwd" "$artifacts/$1.png" || true
+  fi
+  echo "screenshot: $artifacts/$1.xwd"
+}
+shoot mainwindow
+# Previous (F1) shows the last entry of the catalog.
+xdotool windowfocus "$win" 2>/dev/null || true
+xdotool key F1 2>/dev/null || true
+sleep 0.5
+shoot mainwindow-entry
 
 # Exit through the File menu (Alt+F, then X); the program ends by itself.
-xdotool windowfocus "$win" 2>/dev/null || true
 xdotool key --clearmodifiers alt+f 2>/dev/null || true
 sleep 0.3
 xdotool key x 2>/dev/null || true

@@ -40,6 +40,9 @@ TEST(TextMetricsTest, MainWindowFontInTwips) {
     EXPECT_EQ(gLineUnit, 13 * 15);
     EXPECT_EQ(gLinePitch, 17 * 15);
     EXPECT_GT(gMaxCharPx, 6);
+    // The widest character the program shows, not the widest glyph of the font: a field
+    // line (a 14-character name and a 35-character box) must fit the 634-pixel window.
+    EXPECT_LE(49 * gMaxCharPx, 634);
     EXPECT_EQ(gMaxCharWidth, gMaxCharPx * 15);
     EXPECT_GT(gDlgBaseUnitX, 0);
     resetSettingsState();
