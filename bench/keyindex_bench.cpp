@@ -121,13 +121,22 @@ std::vector<std::pair<float, Entry>> PickEntries(int entries, unsigned seed) {
 }
 
 // One save's key work: the old keys out and the new keys in, in all three indexes, with
-// the indexes held open as a save holds them.
-void BM_SaveKeyWork(benchmark::State& state) {
+// the indexes held open as a save holds them. Cold: the pages each save touches have
+// mostly not been read (nor, the transaction being one, journalled) yet by this open.
+// Warm: one untimed pass over the same entries first, so that the timing shows the B-tree
+// work alone.
+void SaveKeyWork(benchmark::State& state, bool warm) {
     const int entries = static_cast<int>(state.range(0));
     Catalog(entries, true);
     const auto picked = PickEntries(entries, 777);
     IndexSlots indexSlots;
     OpenKeyIndexes(indexSlots);
+    if (warm) {
+        for (const auto& [n, entry] : picked) {
+            DeleteEntryKeys(indexSlots, entry, n);
+            AddEntryKeys(indexSlots, entry, n);
+        }
+    }
     size_t i = 0;
     for (auto _ : state) {
         const auto& [n, entry] = picked[i++ % picked.size()];
@@ -136,7 +145,12 @@ void BM_SaveKeyWork(benchmark::State& state) {
     }
     CloseKeyIndexes(indexSlots);
 }
+
+void BM_SaveKeyWork(benchmark::State& state) { SaveKeyWork(state, false); }
 BENCHMARK(BM_SaveKeyWork)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveKeyWorkWarm(benchmark::State& state) { SaveKeyWork(state, true); }
+BENCHMARK(BM_SaveKeyWorkWarm)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // The whole span of one save: open the three indexes, the key work, close (commit).
 void BM_SaveWithOpenAndClose(benchmark::State& state) {

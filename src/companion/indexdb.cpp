@@ -5,16 +5,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr const char* kCollation = "PYMKEY";
-// Marks our files among SQLite databases ("PYMX").
+// Marks our files among SQLite databases ("PYMX"), and the layout of their table: files of
+// another layout are no index to this code.
 constexpr int kApplicationId = 0x50594D58;
-// Large enough that a build of a million keys runs mostly in memory; pages are taken only
-// as an index grows.
+constexpr int kLayoutVersion = 2;
+// Large enough that the pages of an index of a million keys all stay in memory once read;
+// pages are taken only as they are read.
 constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
 
 // Keys compare byte by byte in Windows-1252 upper case; a key that is the start of another
@@ -31,6 +35,18 @@ int CompareKeys(void*, int lengthA, const void* a, int lengthB, const void* b) {
     return lengthA - lengthB;
 }
 
+// A key's first bytes in upper case as one number: where two keys' numbers differ, they
+// compare as the keys do (a missing byte counts as 0, below every byte of a longer key).
+uint64_t UpperPrefix(std::string_view key) {
+    const auto& upper = AnsiUpperTable();
+    uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        const unsigned char byte = i < key.size() ? static_cast<unsigned char>(key[i]) : 0;
+        prefix = prefix << 8 | upper[byte];
+    }
+    return prefix;
+}
+
 bool StatFile(const std::string& path, IndexFileId& id) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return false;
@@ -38,11 +54,18 @@ bool StatFile(const std::string& path, IndexFileId& id) {
     return true;
 }
 
-constexpr const char* kCreateOrder = "CREATE INDEX ndx_keys_order ON ndx_keys(key, extra, entry)";
-constexpr const char* kColumns = "SELECT key, extra, entry, rowid FROM ndx_keys ";
-constexpr const char* kAscending = " ORDER BY key, extra, entry, rowid LIMIT 1";
-constexpr const char* kDescending =
-    " ORDER BY key DESC, extra DESC, entry DESC, rowid DESC LIMIT 1";
+constexpr const char* kColumns = "SELECT key, extra, entry, tie FROM ndx_keys ";
+constexpr const char* kAscending = " ORDER BY key, extra, entry, tie LIMIT 1";
+constexpr const char* kDescending = " ORDER BY key DESC, extra DESC, entry DESC, tie DESC LIMIT 1";
+
+// Rows to each statement when the gathered keys go into the table.
+constexpr size_t kLoadBatch = 100;
+
+std::string LoadBatchSql() {
+    std::string sql = "INSERT INTO ndx_keys(key, extra, entry, tie) VALUES (?, ?, ?, ?)";
+    for (size_t i = 1; i < kLoadBatch; ++i) sql += ", (?, ?, ?, ?)";
+    return sql;
+}
 
 // Resets the statement when the scope ends, so it holds no read lock and can run again.
 class StepScope {
@@ -59,15 +82,19 @@ private:
     sqlite3_stmt* s_;
 };
 
-void BindKey(sqlite3_stmt* statement, int index, const std::string& key) {
-    sqlite3_bind_text(statement, index, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+void BindKey(sqlite3_stmt* statement, int index, std::string_view key) {
+    // A null pointer would bind NULL, not an empty text.
+    sqlite3_bind_text(statement, index, key.empty() ? "" : key.data(),
+                      static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
 } // namespace
 
 IndexDb::~IndexDb() {
-    for (Statement* s : {&insert_, &remove_, &clear_, &first_, &last_, &after_, &before_, &seek_})
+    for (Statement* s : {&insert_, &insertRow_, &maxTie_, &remove_, &clear_, &first_, &last_,
+                         &after_, &before_, &seek_}) {
         s->reset();
+    }
     // An open transaction is rolled back here: the file keeps what was last committed.
     sqlite3_close(db_);
 }
@@ -162,20 +189,23 @@ IndexDb::Schema IndexDb::CheckSchema() {
     }
     if (sqlite3_step(check.get()) != SQLITE_ROW) return failure();
     if (sqlite3_column_int(check.get(), 0) != 1) return Schema::NotIndex;
-    Statement appId;
-    if (!Prepare(appId, "PRAGMA application_id") || sqlite3_step(appId.get()) != SQLITE_ROW) {
-        return failure();
+    for (const auto& [pragma, expected] : {std::pair{"PRAGMA application_id", kApplicationId},
+                                           std::pair{"PRAGMA user_version", kLayoutVersion}}) {
+        Statement read;
+        if (!Prepare(read, pragma) || sqlite3_step(read.get()) != SQLITE_ROW) return failure();
+        if (sqlite3_column_int(read.get(), 0) != expected) return Schema::NotIndex;
     }
-    return sqlite3_column_int(appId.get(), 0) == kApplicationId ? Schema::Index : Schema::NotIndex;
+    return Schema::Index;
 }
 
 bool IndexDb::CreateSchema() {
     const std::string sql =
         "BEGIN;"
         "CREATE TABLE ndx_keys(key TEXT NOT NULL COLLATE " + std::string(kCollation) +
-        ", extra INTEGER NOT NULL, entry INTEGER NOT NULL);"
-        + std::string(kCreateOrder) + ";"
+        ", extra INTEGER NOT NULL, entry INTEGER NOT NULL, tie INTEGER NOT NULL,"
+        " PRIMARY KEY(key, extra, entry, tie)) WITHOUT ROWID;"
         "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
+        "PRAGMA user_version = " + std::to_string(kLayoutVersion) + ";"
         "COMMIT;";
     return Exec(sql.c_str());
 }
@@ -185,11 +215,18 @@ bool IndexDb::PrepareStatements() {
     const std::string first = std::string(kColumns) + kAscending;
     const std::string last = std::string(kColumns) + kDescending;
     const std::string after =
-        std::string(kColumns) + "WHERE (key, extra, entry, rowid) > (?1, ?2, ?3, ?4)" + kAscending;
+        std::string(kColumns) + "WHERE (key, extra, entry, tie) > (?1, ?2, ?3, ?4)" + kAscending;
     const std::string before =
-        std::string(kColumns) + "WHERE (key, extra, entry, rowid) < (?1, ?2, ?3, ?4)" + kDescending;
+        std::string(kColumns) + "WHERE (key, extra, entry, tie) < (?1, ?2, ?3, ?4)" + kDescending;
     const std::string seek = std::string(kColumns) + "WHERE key >= ?1" + kAscending;
-    return Prepare(insert_, "INSERT INTO ndx_keys(key, extra, entry) VALUES (?1, ?2, ?3)") &&
+    // A key is added as the first of its ties; only when that row is taken does the
+    // highest tie of the group have to be looked up.
+    return Prepare(insert_, "INSERT OR IGNORE INTO ndx_keys(key, extra, entry, tie) "
+                            "VALUES (?1, ?2, ?3, 0)") &&
+           Prepare(insertRow_, "INSERT INTO ndx_keys(key, extra, entry, tie) "
+                               "VALUES (?1, ?2, ?3, ?4)") &&
+           Prepare(maxTie_, "SELECT max(tie) FROM ndx_keys WHERE key = ?1 AND extra = ?2 AND "
+                            "entry = ?3") &&
            Prepare(remove_, "DELETE FROM ndx_keys WHERE key = ?1 AND entry = ?2 AND "
                             "key = ?1 COLLATE BINARY") &&
            Prepare(clear_, "DELETE FROM ndx_keys") && Prepare(first_, first.c_str()) &&
@@ -198,37 +235,116 @@ bool IndexDb::PrepareStatements() {
 }
 
 int32_t IndexDb::Clear() {
+    DropPending();
     {
         StepScope scope(clear_.get());
         if (sqlite3_step(clear_.get()) != SQLITE_DONE) return NDX_FAILED;
     }
-    // An empty index is usually filled in bulk: the keys go into the table alone and the
-    // order is built once, by sorting, before it is first needed (or at the commit). That
-    // is several times faster than placing each key in the order as it comes.
-    if (!orderPending_) {
-        if (!Exec("DROP INDEX IF EXISTS ndx_keys_order")) return NDX_FAILED;
-        orderPending_ = true;
-    }
+    // An empty index is usually filled in bulk: the keys are gathered in memory and go
+    // into the table in its order, once, before they are first needed (or at the commit).
+    // That fills the B-tree page after page, several times faster than placing each key
+    // on its own.
+    loading_ = true;
     return NDX_OK;
 }
 
-bool IndexDb::EnsureOrder() {
-    if (!orderPending_) return true;
-    if (!Exec(kCreateOrder)) return false;
-    orderPending_ = false;
+void IndexDb::DropPending() {
+    loading_ = false;
+    pending_ = {};
+    pendingText_ = {};
+}
+
+bool IndexDb::LoadPending() {
+    if (!loading_) return true;
+    const auto textOf = [this](const PendingKey& k) { return pendingText_.data() + k.offset; };
+    // The table's order (key, extra, entry); 0 for the rows that differ only in their tie.
+    const auto compare = [&](const PendingKey& a, const PendingKey& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+        const int byKey = CompareKeys(nullptr, static_cast<int>(a.length), textOf(a),
+                                      static_cast<int>(b.length), textOf(b));
+        if (byKey != 0) return byKey < 0 ? -1 : 1;
+        if (a.extra != b.extra) return a.extra < b.extra ? -1 : 1;
+        if (a.entry != b.entry) return a.entry < b.entry ? -1 : 1;
+        return 0;
+    };
+    // Ties keep the order they were added in.
+    std::sort(pending_.begin(), pending_.end(), [&](const PendingKey& a, const PendingKey& b) {
+        const int order = compare(a, b);
+        return order != 0 ? order < 0 : a.offset < b.offset;
+    });
+    // Many rows to a statement: one statement keeps its place at the end of the table
+    // from row to row, where each statement of its own starts again at the root.
+    Statement batch;
+    if (pending_.size() >= kLoadBatch && !Prepare(batch, LoadBatchSql().c_str())) return false;
+    int64_t tie = 0;
+    for (size_t i = 0; i < pending_.size();) {
+        const size_t rows = pending_.size() - i >= kLoadBatch ? kLoadBatch : 1;
+        sqlite3_stmt* statement = rows == kLoadBatch ? batch.get() : insertRow_.get();
+        StepScope scope(statement);
+        for (int first = 1; first < static_cast<int>(rows) * 4; first += 4, ++i) {
+            const PendingKey& k = pending_[i];
+            tie = i > 0 && compare(pending_[i - 1], k) == 0 ? tie + 1 : 0;
+            BindKey(statement, first, {textOf(k), k.length});
+            sqlite3_bind_int64(statement, first + 1, k.extra);
+            sqlite3_bind_int64(statement, first + 2, k.entry);
+            sqlite3_bind_int64(statement, first + 3, tie);
+        }
+        if (sqlite3_step(statement) != SQLITE_DONE) {
+            // The table was empty when the gathering began: empty it again so that a later
+            // attempt starts from the same place.
+            StepScope clearScope(clear_.get());
+            sqlite3_step(clear_.get());
+            return false;
+        }
+    }
+    DropPending();
     return true;
 }
 
+int32_t IndexDb::InsertRow(std::string_view key, int64_t extra, int64_t entry, int64_t tie) {
+    StepScope scope(insertRow_.get());
+    BindKey(insertRow_.get(), 1, key);
+    sqlite3_bind_int64(insertRow_.get(), 2, extra);
+    sqlite3_bind_int64(insertRow_.get(), 3, entry);
+    sqlite3_bind_int64(insertRow_.get(), 4, tie);
+    return sqlite3_step(insertRow_.get()) == SQLITE_DONE ? NDX_OK : NDX_FAILED;
+}
+
 int32_t IndexDb::Insert(const std::string& key, int64_t extra, int64_t entry) {
-    StepScope scope(insert_.get());
-    BindKey(insert_.get(), 1, key);
-    sqlite3_bind_int64(insert_.get(), 2, extra);
-    sqlite3_bind_int64(insert_.get(), 3, entry);
-    return sqlite3_step(insert_.get()) == SQLITE_DONE ? NDX_OK : NDX_FAILED;
+    if (loading_) {
+        try {
+            // The text first: a key in pending_ always has its text.
+            const size_t offset = pendingText_.size();
+            pendingText_ += key;
+            pending_.push_back({UpperPrefix(key), offset, key.size(), extra, entry});
+        } catch (const std::bad_alloc&) {
+            return NDX_FAILED;
+        }
+        return NDX_OK;
+    }
+    {
+        StepScope scope(insert_.get());
+        BindKey(insert_.get(), 1, key);
+        sqlite3_bind_int64(insert_.get(), 2, extra);
+        sqlite3_bind_int64(insert_.get(), 3, entry);
+        if (sqlite3_step(insert_.get()) != SQLITE_DONE) return NDX_FAILED;
+        if (sqlite3_changes(db_) > 0) return NDX_OK;
+    }
+    // Rows equal in all but the tie exist already: this one goes after them.
+    int64_t highest = 0;
+    {
+        StepScope scope(maxTie_.get());
+        BindKey(maxTie_.get(), 1, key);
+        sqlite3_bind_int64(maxTie_.get(), 2, extra);
+        sqlite3_bind_int64(maxTie_.get(), 3, entry);
+        if (sqlite3_step(maxTie_.get()) != SQLITE_ROW) return NDX_FAILED;
+        highest = sqlite3_column_int64(maxTie_.get(), 0);
+    }
+    return InsertRow(key, extra, entry, highest + 1);
 }
 
 int32_t IndexDb::Remove(const std::string& key, int64_t entry) {
-    if (!EnsureOrder()) return NDX_FAILED;
+    if (!LoadPending()) return NDX_FAILED;
     StepScope scope(remove_.get());
     BindKey(remove_.get(), 1, key);
     sqlite3_bind_int64(remove_.get(), 2, entry);
@@ -244,7 +360,7 @@ int32_t IndexDb::StepRow(sqlite3_stmt* statement, IndexRow& row) {
     row.key.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
     row.extra = sqlite3_column_int64(statement, 1);
     row.entry = sqlite3_column_int64(statement, 2);
-    row.rowid = sqlite3_column_int64(statement, 3);
+    row.tie = sqlite3_column_int64(statement, 3);
     return NDX_OK;
 }
 
@@ -252,37 +368,37 @@ void IndexDb::BindRow(sqlite3_stmt* statement, const IndexRow& row) {
     BindKey(statement, 1, row.key);
     sqlite3_bind_int64(statement, 2, row.extra);
     sqlite3_bind_int64(statement, 3, row.entry);
-    sqlite3_bind_int64(statement, 4, row.rowid);
+    sqlite3_bind_int64(statement, 4, row.tie);
 }
 
 int32_t IndexDb::First(IndexRow& row) {
-    if (!EnsureOrder()) return NDX_FAILED;
+    if (!LoadPending()) return NDX_FAILED;
     StepScope scope(first_.get());
     return StepRow(first_.get(), row);
 }
 
 int32_t IndexDb::Last(IndexRow& row) {
-    if (!EnsureOrder()) return NDX_FAILED;
+    if (!LoadPending()) return NDX_FAILED;
     StepScope scope(last_.get());
     return StepRow(last_.get(), row);
 }
 
 int32_t IndexDb::After(const IndexRow& from, IndexRow& row) {
-    if (!EnsureOrder()) return NDX_FAILED;
+    if (!LoadPending()) return NDX_FAILED;
     StepScope scope(after_.get());
     BindRow(after_.get(), from);
     return StepRow(after_.get(), row);
 }
 
 int32_t IndexDb::Before(const IndexRow& from, IndexRow& row) {
-    if (!EnsureOrder()) return NDX_FAILED;
+    if (!LoadPending()) return NDX_FAILED;
     StepScope scope(before_.get());
     BindRow(before_.get(), from);
     return StepRow(before_.get(), row);
 }
 
 int32_t IndexDb::Seek(const std::string& key, IndexRow& row) {
-    if (!EnsureOrder()) return NDX_FAILED;
+    if (!LoadPending()) return NDX_FAILED;
     StepScope scope(seek_.get());
     BindKey(seek_.get(), 1, key);
     return StepRow(seek_.get(), row);
@@ -290,9 +406,10 @@ int32_t IndexDb::Seek(const std::string& key, IndexRow& row) {
 
 int32_t IndexDb::Commit(bool reopen) {
     if (!inTransaction_) return NDX_FAILED;
-    if (!EnsureOrder() || !Exec("COMMIT")) {
+    if (!LoadPending() || !Exec("COMMIT")) {
         // The changes cannot be kept (disk full, I/O error): give them up so that the file
         // stays as it was at the last commit.
+        DropPending();
         Exec("ROLLBACK");
         inTransaction_ = false;
         if (reopen) inTransaction_ = Exec("BEGIN");

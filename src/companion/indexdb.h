@@ -1,20 +1,25 @@
 #pragma once
-// One index file: a SQLite database holding the table ndx_keys(key, extra, entry) with an
-// index on the order key (Windows-1252 upper case, byte by byte), extra, entry. The
-// connection keeps a transaction open from its open to its last commit.
+// One index file: a SQLite database holding one clustered table ndx_keys whose primary key
+// is its order: key (Windows-1252 upper case, byte by byte), extra, entry, tie. Every
+// lookup, add and delete walks that one B-tree. The connection keeps a transaction open
+// from its open to its last commit.
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
+#include <vector>
 
-// Where a cursor stands: one row of the index, in index order (rowid breaks full ties).
+// Where a cursor stands: one row of the index, in index order.
 struct IndexRow {
     std::string key;
     int64_t extra = 0;
     int64_t entry = 0;
-    int64_t rowid = 0;
+    // Tells apart rows equal in key (case ignored), extra and entry: a row is added as 0
+    // when no such row holds 0, otherwise as one more than the highest of them.
+    int64_t tie = 0;
 };
 
 // The file behind a path, so that two spellings of one file share a connection.
@@ -71,7 +76,9 @@ private:
     Schema CheckSchema();
     bool CreateSchema();
     bool PrepareStatements();
-    bool EnsureOrder();      // builds the order when Clear left it to be built
+    bool LoadPending();      // moves the keys gathered since Clear into the table
+    void DropPending();
+    int32_t InsertRow(std::string_view key, int64_t extra, int64_t entry, int64_t tie);
     bool IsDamaged() const;  // the last failure came from a damaged or foreign file
     bool Exec(const char* sql);
     bool Prepare(Statement& statement, const char* sql);
@@ -81,7 +88,23 @@ private:
     sqlite3* db_ = nullptr;
     IndexFileId id_;
     bool inTransaction_ = false;
-    bool orderPending_ = false;  // the order index is dropped, to be built before use
+
+    // Keys added since Clear emptied the table, not yet in it (texts side by side in
+    // pendingText_). They go in sorted, before the first read or at the commit.
+    struct PendingKey {
+        uint64_t prefix;  // the first 8 bytes in upper case, big-endian: most keys differ there
+        // Grows with each key added, so among ties it gives the order of adding (empty
+        // keys share it, but their ties are all alike).
+        size_t offset;
+        size_t length;
+        int64_t extra;
+        int64_t entry;
+    };
+    bool loading_ = false;
+    std::vector<PendingKey> pending_;
+    std::string pendingText_;
+
     // Finalized by the destructor before the connection closes.
-    Statement insert_, remove_, clear_, first_, last_, after_, before_, seek_;
+    Statement insert_, insertRow_, maxTie_, remove_, clear_, first_, last_, after_, before_,
+        seek_;
 };

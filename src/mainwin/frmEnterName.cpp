@@ -40,16 +40,8 @@ bool frmEnterName::AcceptsNameKey(const QString& tag, const QString& keyText) {
 
 bool frmEnterName::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui.txtName && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        switch (key->key()) {
-        case Qt::Key_Backspace: case Qt::Key_Return: case Qt::Key_Enter:
-        case Qt::Key_Escape: case Qt::Key_Tab:
-            return false;
-        default:
-            break;
-        }
-        if (!AcceptsNameKey(Tag, key->text())) {
+        const QChar typed = TypedCharacter(*static_cast<QKeyEvent*>(event));
+        if (!typed.isNull() && !AcceptsNameKey(Tag, QString(typed))) {
             Beep();
             return true;
         }

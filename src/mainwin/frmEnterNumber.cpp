@@ -26,14 +26,8 @@ bool frmEnterNumber::AcceptsNumberKey(const QString& keyText) {
 
 bool frmEnterNumber::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui.txtNumber && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Backspace) return false;
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-            key->key() == Qt::Key_Escape || key->key() == Qt::Key_Tab) {
-            return false;
-        }
-        if (!AcceptsNumberKey(key->text())) {
+        const QChar typed = TypedCharacter(*static_cast<QKeyEvent*>(event));
+        if (!typed.isNull() && !AcceptsNumberKey(QString(typed))) {
             Beep();
             return true;
         }

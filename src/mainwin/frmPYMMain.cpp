@@ -1,5 +1,6 @@
 #include "mainwin/frmPYMMain.h"
 
+#include "admin/catmaint_command.h"
 #include "companion/dialogs.h"
 #include "companion/mediafiles.h"
 #include "mainwin/frmAbout.h"
@@ -7,6 +8,7 @@
 #include "mainwin/resources.h"
 #include "platform/codepage.h"
 #include "platform/help.h"
+#include "platform/keys.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -131,10 +134,13 @@ void frmPYMMain::connectCommands() {
     connect(ui.mnuVNext, &QAction::triggered, this, &frmPYMMain::mnuVNext_Click);
     connect(ui.cmdPrevious, &QPushButton::clicked, this, &frmPYMMain::mnuVPrevious_Click);
     connect(ui.mnuVPrevious, &QAction::triggered, this, &frmPYMMain::mnuVPrevious_Click);
+    connect(ui.mnuVSelNumber, &QAction::triggered, this, &frmPYMMain::mnuVSelNumber_Click);
     connect(ui.cmdClear, &QPushButton::clicked, this, &frmPYMMain::mnuEEraseScreen_Click);
     connect(ui.mnuEEraseScreen, &QAction::triggered, this, &frmPYMMain::mnuEEraseScreen_Click);
     connect(ui.cmdAlpha, &QPushButton::clicked, this, &frmPYMMain::cmdAlpha_Click);
     connect(ui.cmdSequential, &QPushButton::clicked, this, &frmPYMMain::cmdSequential_Click);
+    connect(ui.mnuFCatalogMaintenance, &QAction::triggered, this,
+            &frmPYMMain::mnuFCatalogMaintenance_Click);
     connect(ui.mnuFPrintSetup, &QAction::triggered, this, &frmPYMMain::mnuFPrintSetup_Click);
     connect(ui.mnuFEjectPage, &QAction::triggered, this, &frmPYMMain::mnuFEjectPage_Click);
     connect(ui.mnuFExit, &QAction::triggered, this, &frmPYMMain::mnuFExit_Click);
@@ -142,11 +148,23 @@ void frmPYMMain::connectCommands() {
             &frmPYMMain::mnuUSetSecurityCode_Click);
     connect(ui.mnuHContents, &QAction::triggered, this, &frmPYMMain::mnuHContents_Click);
     connect(ui.mnuHAbout, &QAction::triggered, this, &frmPYMMain::mnuHAbout_Click);
-    // The buttons share the menu commands: Copy Last, Delete and Save run whatever the
-    // editing commands connect to their menu items.
+    // The buttons share the menu commands.
     connect(ui.cmdCopyLast, &QPushButton::clicked, ui.mnuECopyLast, &QAction::trigger);
     connect(ui.cmdDelete, &QPushButton::clicked, ui.mnuEDeleteEntry, &QAction::trigger);
     connect(ui.cmdSave, &QPushButton::clicked, ui.mnuESaveEntry, &QAction::trigger);
+    connect(ui.mnuESaveEntry, &QAction::triggered, this, &frmPYMMain::mnuESaveEntry_Click);
+    connect(ui.mnuEDeleteEntry, &QAction::triggered, this, &frmPYMMain::mnuEDeleteEntry_Click);
+    connect(ui.mnuEUndeleteEntry, &QAction::triggered, this, &frmPYMMain::mnuEUndeleteEntry_Click);
+    connect(ui.mnuECopyLast, &QAction::triggered, this, &frmPYMMain::mnuECopyLast_Click);
+    connect(ui.mnuECopyPrev, &QAction::triggered, this, &frmPYMMain::mnuECopyPrev_Click);
+    connect(ui.mnuEMemo, &QAction::triggered, this, &frmPYMMain::mnuEMemo_Click);
+    connect(ui.mnuERemoveMemo, &QAction::triggered, this, &frmPYMMain::mnuERemoveMemo_Click);
+    connect(ui.mnuEPicSound, &QAction::triggered, this, &frmPYMMain::mnuEPicSound_Click);
+    connect(ui.mnuVShowBMP, &QAction::triggered, this, &frmPYMMain::mnuVShowBMP_Click);
+    connect(ui.mnuVPlayWav, &QAction::triggered, this, &frmPYMMain::mnuVPlayWav_Click);
+    connect(ui.mnuVThumbnail, &QAction::triggered, this, &frmPYMMain::mnuVThumbnail_Click);
+    connect(ui.mnuUSetupMacro, &QAction::triggered, this, &frmPYMMain::mnuUSetupMacro_Click);
+    connect(MMControl1.get(), &MMControl::Done, this, &frmPYMMain::MMControl1_Done);
 }
 
 QString frmPYMMain::PanelText(const QString& key) const { return StatusBar1->PanelText(key); }
@@ -157,9 +175,11 @@ void frmPYMMain::SetPanelText(const QString& key, const QString& text) {
 
 // ---- Field lines ------------------------------------------------------------------
 
+// The least height that shows one line of the box's font. The style's size hint adds the
+// padding of a framed box; these boxes are frameless (the form paints the sunken frame), and
+// with that padding lines 17 to 19 fall below the window.
 int frmPYMMain::minimumBoxHeight(QLineEdit& box) const {
-    box.resize(box.width(), 1);
-    return std::max(box.height(), box.minimumSizeHint().height());
+    return QFontMetrics(box.font()).height();
 }
 
 QLabel* frmPYMMain::cloneLabel(const QLabel& from) {
@@ -385,6 +405,8 @@ void frmPYMMain::EnableCatalogCommands() {
 
 // ---- Small commands -------------------------------------------------------------------
 
+void frmPYMMain::mnuFCatalogMaintenance_Click() { RunCatalogMaintenance(*this); }
+
 void frmPYMMain::mnuFPrintSetup_Click() { PrintSetup(this); }
 
 void frmPYMMain::mnuFEjectPage_Click() {
@@ -432,10 +454,10 @@ bool frmPYMMain::txtFieldData_KeyPress(int index, int keyChar) {
 }
 
 void frmPYMMain::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift) {
-    // Alt plus a key plays a keyboard macro and Ctrl+F3 copies one field from the last
-    // entry; both belong to the editing commands, which hook in here.
-    if ((shift & Qt::ControlModifier) && keyCode == Qt::Key_PageDown && ui.mnuVShowBMP->isEnabled()) {
-        ui.mnuVShowBMP->trigger();
+    if ((shift & Qt::AltModifier) && keyCode != VK_MENU) PlayKeyMacro(static_cast<int16_t>(keyCode));
+    if (shift & Qt::ControlModifier) {
+        if (keyCode == VK_F3) DittoField();
+        else if (keyCode == VK_NEXT && ui.mnuVShowBMP->isEnabled()) ui.mnuVShowBMP->trigger();
     }
 }
 
@@ -482,14 +504,34 @@ bool frmPYMMain::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Key preview: the window sees each key once, before the control with the focus.
         const QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-        if (widget == target && widget->window() == this) Form_KeyDown(key->key(), key->modifiers());
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (const int line = fieldLineOf(watched); line >= 0 && txtFieldData_KeyPress(line, 13)) {
-                return true;
-            }
+        if (widget == target && widget->window() == this) {
+            Form_KeyDown(KeyCodeOf(key->key(), key->modifiers()), key->modifiers());
+        }
+        const int line = fieldLineOf(watched);
+        if (line < 0) break;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && txtFieldData_KeyPress(line, 13)) {
+            return true;
+        }
+        // A field box types no character for an Alt combination (the macro, if any, is
+        // typed instead); AltGr characters come without Alt and still go in.
+        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
+            !key->text().isEmpty() && key->text().at(0).isPrint()) {
+            return true;
         }
         break;
     }
+    case QEvent::MouseButtonRelease:
+        // A click on the thumbnail shows the picture, one on the sound box plays the sound,
+        // each while its command is enabled.
+        if (watched == ui.Image1 && ui.mnuVShowBMP->isEnabled()) {
+            mnuVShowBMP_Click();
+            return true;
+        }
+        if (watched == ui.Image2 && ui.mnuVPlayWav->isEnabled()) {
+            mnuVPlayWav_Click();
+            return true;
+        }
+        break;
     default:
         break;
     }

@@ -71,6 +71,8 @@ public:
     // ---- Commands -----------------------------------------------------------------
     void mnuVNext_Click();
     void mnuVPrevious_Click();
+    void mnuVSelNumber_Click();
+    void mnuFCatalogMaintenance_Click();
     void mnuFPrintSetup_Click();
     void mnuFEjectPage_Click();
     void mnuFExit_Click();
@@ -80,10 +82,38 @@ public:
     void cmdAlpha_Click();
     void cmdSequential_Click();
 
+    // ---- Entry editing (frmPYMMain_edit.cpp) ----------------------------------------
+    void mnuESaveEntry_Click();
+    void mnuEDeleteEntry_Click();
+    void mnuEUndeleteEntry_Click();
+    void mnuECopyLast_Click();
+    void mnuECopyPrev_Click();
+    // Ctrl+F3: the field of the line that last had the focus, from the entry before.
+    void DittoField();
+
+    // ---- Memos, pictures and sounds (frmPYMMain_media.cpp) ----------------------------
+    void mnuEMemo_Click();
+    void mnuERemoveMemo_Click();
+    void mnuEPicSound_Click();
+    void mnuVShowBMP_Click();
+    void mnuVPlayWav_Click();
+    void mnuVThumbnail_Click();
+    // The sound device finished a playing (ended, stopped or failed to open).
+    void MMControl1_Done();
+    // Plays a wave file without waiting for it (only when the device was prepared).
+    void PlaySoundFile(const std::string& path);
+
+    // ---- Keyboard macros (frmPYMMain_macro.cpp) ----------------------------------------
+    // Alt plus the key of that designed key code: types the key's macro into the focused
+    // control (after this returns).
+    void PlayKeyMacro(int16_t keyCode);
+    void mnuUSetupMacro_Click();
+
     // ---- Focus and keys ---------------------------------------------------------
     void txtFieldData_GotFocus(int index);
     // Enter moves to the next visible line; returns true when the key was swallowed.
     bool txtFieldData_KeyPress(int index, int keyChar);
+    // keyCode: the designed key code (platform/keys.h KeyCodeOf).
     void Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
     void Form_Activate();
     void Form_Paint(QPainter& painter);
@@ -119,11 +149,16 @@ private:
     void showBlankPictures();
     void showEntryPicture(const std::string& name);
     void showEntryNumber();
+    void showCandidate(const Entry& found, float candidate);
     int minimumBoxHeight(QLineEdit& box) const;
     int fieldLineOf(const QObject* object) const;
     QLabel* cloneLabel(const QLabel& from);
     QLineEdit* cloneBox(const QLineEdit& from);
     void applyReadOnlyAccess();
+    bool isNewEntry() const;
+    void focusFirstShownLine();
+    void showCopyOf(float entryNo);
+    std::string namesLine() const;  // line 20 as Windows-1252 text
 
     std::array<QLabel*, kFieldCount> lblFieldName_{};
     std::array<QLineEdit*, kFieldCount> txtFieldData_{};

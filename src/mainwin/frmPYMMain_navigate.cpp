@@ -3,6 +3,7 @@
 #include "mainwin/frmPYMMain.h"
 
 #include "mainwin/mainstate.h"
+#include "mainwin/navigation.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -13,6 +14,16 @@ void ShowEndMessage(const char* text) {
 }
 
 } // namespace
+
+// A step that found nothing new (0, or the entry already shown) leaves the screen alone;
+// otherwise the entry found becomes the current one.
+void frmPYMMain::showCandidate(const Entry& found, float candidate) {
+    if (candidate == 0 || candidate == gEntryNo) return;
+    gEntry = found;
+    gEntryNo = candidate;
+    ShowEntry(gEntry);
+    showEntryNumber();
+}
 
 void frmPYMMain::mnuVNext_Click() {
     Entry buffer;
@@ -28,13 +39,10 @@ void frmPYMMain::mnuVNext_Click() {
         ReadEntry(buffer, gCatHeader, candidate, gDatFile);
         break;
     default:
+        candidate = NextStep(buffer, hAlphaIndex);
         break;
     }
-    if (candidate == 0 || candidate == gEntryNo) return;
-    gEntry = buffer;
-    gEntryNo = candidate;
-    ShowEntry(gEntry);
-    showEntryNumber();
+    showCandidate(buffer, candidate);
 }
 
 void frmPYMMain::mnuVPrevious_Click() {
@@ -55,11 +63,10 @@ void frmPYMMain::mnuVPrevious_Click() {
         ReadEntry(buffer, gCatHeader, candidate, gDatFile);
         break;
     default:
+        candidate = PreviousStep(buffer, hAlphaIndex);
         break;
     }
-    if (candidate == 0 || candidate == gEntryNo) return;
-    gEntry = buffer;
-    gEntryNo = candidate;
-    ShowEntry(gEntry);
-    showEntryNumber();
+    showCandidate(buffer, candidate);
 }
+
+void frmPYMMain::mnuVSelNumber_Click() { SelectNumber(*this); }

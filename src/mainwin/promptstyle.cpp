@@ -4,6 +4,7 @@
 #include "store/windowhelpers.h"
 
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
@@ -42,4 +43,13 @@ void PaintTextBoxFrames(QDialog& dialog) {
     for (const QLineEdit* box : dialog.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
         if (!box->isHidden()) Draw3DFrame(painter, dialog, *box);
     }
+}
+
+QChar TypedCharacter(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return {};
+    if (key.key() == Qt::Key_Backspace) return QChar(8);
+    const QString text = key.text();
+    if (text.size() != 1) return {};
+    const QChar c = text.at(0);
+    return c.category() == QChar::Other_Control ? QChar() : c;
 }

@@ -1,5 +1,6 @@
 #include "platform/help.h"
 
+#include "platform/msgbox.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>
@@ -11,19 +12,25 @@ namespace {
 
 QPointer<QTextBrowser> gHelpWindow;
 
+// The page that stands for a help file: its name with the extension .html.
+std::string PageName(const std::string& helpFile) {
+    const auto dot = helpFile.rfind('.');
+    return (dot == std::string::npos ? helpFile : helpFile.substr(0, dot)) + ".html";
+}
+
 } // namespace
 
 std::string HelpPagePath(const std::string& directory, const std::string& helpFile) {
-    std::string base = helpFile;
-    const auto dot = base.rfind('.');
-    if (dot != std::string::npos) base.erase(dot);
-    const std::string path = ResolvePath(JoinPath(directory, base + ".html"));
+    const std::string path = ResolvePath(JoinPath(directory, PageName(helpFile)));
     return QFileInfo(QString::fromStdString(path)).isFile() ? path : std::string();
 }
 
 bool ShowHelpContents(QWidget* parent, const std::string& directory, const std::string& helpFile) {
     const std::string page = HelpPagePath(directory, helpFile);
-    if (page.empty()) return false;
+    if (page.empty()) {
+        MsgBox("Cannot find the help file " + PageName(helpFile) + ".", MB_ICONEXCLAMATION, "Help");
+        return false;
+    }
     if (!gHelpWindow) {
         gHelpWindow = new QTextBrowser(parent);
         gHelpWindow->setWindowFlag(Qt::Window);

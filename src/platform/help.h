@@ -5,8 +5,8 @@
 
 class QWidget;
 
-// Opens (or brings forward) the help window on the file's first page. Returns false when
-// no such file exists; nothing is shown then.
+// Opens (or brings forward) the help window on the file's first page. When no such file
+// exists it says so in a message box, as a help system does, and returns false.
 bool ShowHelpContents(QWidget* parent, const std::string& directory, const std::string& helpFile);
 
 // The path of the page that stands for helpFile in directory, or empty when none exists.

@@ -3,45 +3,18 @@
 
 #include "platform/paths.h"
 #include "platform/vbfile.h"
+#include "store/catalog_bytes.h"
 #include "store/fileopen.h"
 #include "store/settings.h"
 
-#include <array>
-
 namespace {
 
-// Closes the file number on every way out.
-class FileNumber {
-public:
-    explicit FileNumber(int16_t number) : number_(number) {}
-    ~FileNumber() {
-        if (number_ > 0 && vb::IsOpen(number_)) {
-            try {
-                vb::Close(number_);
-            } catch (const vb::FileError&) {
-                // A failed close of a read leaves nothing to report; Save closes itself.
-            }
-        }
-    }
-    FileNumber(const FileNumber&) = delete;
-    FileNumber& operator=(const FileNumber&) = delete;
-    int16_t get() const { return number_; }
+using storefile::ByteBlock;
+using storefile::ScopedFile;
 
-private:
-    int16_t number_;
-};
-
-using Block = std::array<unsigned char, kAppSettingsEnd - kAppSettingsOffset>;
-
-int16_t ReadInt16(const unsigned char* bytes) {
-    return static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-void WriteInt16(unsigned char* bytes, int16_t value) {
-    const auto bits = static_cast<uint16_t>(value);
-    bytes[0] = static_cast<unsigned char>(bits & 0xFF);
-    bytes[1] = static_cast<unsigned char>(bits >> 8);
-}
+constexpr size_t kBlockBytes = kAppSettingsEnd - kAppSettingsOffset;  // 44
+constexpr size_t kSharedValueAt = kSharedTextLen;
+constexpr size_t kSecurityCodeAt = kSharedTextLen + 2;
 
 } // namespace
 
@@ -56,42 +29,38 @@ void LoadAppSettings() {
         gAppSettings = AppSettings{};
         return;
     }
-    FileNumber file(OpenFileChecked(path, vb::ModeBinary));
-    if (file.get() == 0) return;
     try {
-        if (vb::LOF(file.get()) < kAppSettingsEnd) {
+        ScopedFile file(path, vb::ModeBinary);
+        if (!file) return;
+        if (vb::LOF(file.number()) < kAppSettingsEnd) {
             gAppSettings = AppSettings{};
             return;
         }
-        Block block{};
-        if (vb::GetBytes(file.get(), kAppSettingsOffset, block.data(), block.size()) !=
-            block.size()) {
-            return;
-        }
+        const ByteBlock block = ByteBlock::Read(file.number(), kAppSettingsOffset, kBlockBytes);
+        file.Close();
+        if (!block.HasBytes(0, kBlockBytes)) return;
         AppSettings read;
-        read.SharedText.assign(reinterpret_cast<const char*>(block.data()), kSharedTextLen);
-        read.SharedValue = ReadInt16(block.data() + kSharedTextLen);
-        read.SecurityCode = ReadInt16(block.data() + kSharedTextLen + 2);
+        read.SharedText = block.Raw(0, kSharedTextLen);
+        read.SharedValue = block.Int16(kSharedValueAt);
+        read.SecurityCode = block.Int16(kSecurityCodeAt);
         gAppSettings = read;
     } catch (const vb::FileError& error) {
-        ShowFileError(error.number());
+        storefile::ReportFileFailure(error);
     }
 }
 
 bool SaveAppSettings() {
-    FileNumber file(OpenFileChecked(AppSettingsPath(), vb::ModeBinary));
-    if (file.get() == 0) return false;
-    Block block{};
-    std::string text = gAppSettings.SharedText;
-    text.resize(kSharedTextLen, ' ');
-    std::copy(text.begin(), text.end(), block.begin());
-    WriteInt16(block.data() + kSharedTextLen, gAppSettings.SharedValue);
-    WriteInt16(block.data() + kSharedTextLen + 2, gAppSettings.SecurityCode);
+    ByteBlock block(kBlockBytes);
+    block.PutText(0, gAppSettings.SharedText, kSharedTextLen);
+    block.PutInt16(kSharedValueAt, gAppSettings.SharedValue);
+    block.PutInt16(kSecurityCodeAt, gAppSettings.SecurityCode);
     try {
-        vb::PutBytes(file.get(), kAppSettingsOffset, block.data(), block.size());
-        vb::Close(file.get());
+        ScopedFile file(AppSettingsPath(), vb::ModeBinary);
+        if (!file) return false;
+        block.Write(file.number(), kAppSettingsOffset);
+        file.Close();
     } catch (const vb::FileError& error) {
-        ShowFileError(error.number());
+        storefile::ReportFileFailure(error);
         return false;
     }
     return true;

@@ -86,21 +86,28 @@ void SetBlankDefinition(FieldDefs& defs, CatHeader& header) {
 
 void ReadCatalogDefinition(const std::string& dir, const std::string& name, FieldDefs& defs,
                            CatHeader& header) {
+    LoadCatalogDefinition(dir, name, defs, header);
+}
+
+bool LoadCatalogDefinition(const std::string& dir, const std::string& name, FieldDefs& defs,
+                           CatHeader& header) {
     try {
         {
             ScopedFile set(storefile::FilePath(dir, name + ".SET"), vb::ModeBinary);
-            if (!set) return;
+            if (!set) return false;
             FieldDefs read = DecodeFieldDefs(ByteBlock::Read(set.number(), 0, kDefsBytes));
             set.Close();
             defs = read;
         }
         ScopedFile dat(storefile::FilePath(dir, name + ".DAT"), vb::ModeBinary);
-        if (!dat) return;
+        if (!dat) return false;
         CatHeader read = DecodeHeader(ByteBlock::Read(dat.number(), 0, kHeaderBytes));
         dat.Close();
         header = read;
+        return true;
     } catch (const vb::FileError& error) {
         storefile::ReportFileFailure(error);
+        return false;
     }
 }
 

@@ -97,6 +97,10 @@ void SetBlankDefinition(FieldDefs& defs, CatHeader& header);
 // the end of a short NAME.SET read as blank names of plain fields, a short header as 0s.
 void ReadCatalogDefinition(const std::string& dir, const std::string& name, FieldDefs& defs,
                            CatHeader& header);
+// ReadCatalogDefinition that tells whether both files were opened and read; false when
+// either could not be (what was read before the failure has replaced its record).
+bool LoadCatalogDefinition(const std::string& dir, const std::string& name, FieldDefs& defs,
+                           CatHeader& header);
 // Writes the definitions (names to code page 437 on the way, the caller's stay as they are)
 // and 02 00 00 00 at offset 1072 of basePath.SET, then header (Tag set to six NULs) at the
 // start of basePath.DAT. Neither file is emptied: bytes not written keep their content.
@@ -123,9 +127,10 @@ void ReadCatSettings(const std::string& name, CatSettings& settings);
 // gReportName) into offsets 336 to 411 and 622 to 735 of gCatalogDir/NAME.SET.
 void WriteCatSettings(const std::string& name, CatSettings& settings);
 // Reads the definition of dir/NAME into gFieldDef and gCatHeader and opens NAME.DAT
-// byte-addressed. Returns its file number, or 0 when either file is missing or empty, the
-// count is negative, the open fails or the first entry shows the file is not a catalog of
-// this program (then the definition is blanked and frmWrongCatalog shown).
+// byte-addressed. Returns its file number, or 0 when either file is missing or empty or
+// cannot be read, the count is negative, the open fails or the first entry shows the file
+// is not a catalog of this program (then the definition is blanked and frmWrongCatalog
+// shown).
 int16_t OpenCatalog(const std::string& dir, const std::string& name);
 // gCatExt[1..4] = ".DAT", ".SET", ".MCR", ".MEM".
 void InitCatExtensions();

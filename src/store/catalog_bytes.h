@@ -2,6 +2,8 @@
 // Byte-level helpers shared by the store's file formats (NAME.DAT, NAME.SET, NAME.MEM,
 // NAME.MCR, RPTNAME.FMT): little-endian 16-bit values, MBF singles, blank-padded texts,
 // and files opened through OpenFileChecked for the length of one operation.
+#include "store/catalog.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -78,6 +80,9 @@ void ReportFileFailure(const vb::FileError& error);
 
 // The text without its trailing blanks (only blanks: tabs and line breaks stay).
 std::string TrimTrailingBlanks(std::string text);
+
+// True for the numbers of the 21 fields, 0 to 20.
+inline bool IsFieldNo(int16_t fieldNo) { return fieldNo >= 0 && fieldNo < kFieldCount; }
 
 // A stored whole number (entry, record or memo number) as an integer, rounded half to even.
 // Returns -1 for values that are not finite or too large to address a file position.

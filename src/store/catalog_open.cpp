@@ -21,7 +21,10 @@ int16_t OpenCatalog(const std::string& dir, const std::string& name) {
     const std::string setPath = storefile::FilePath(dir, name + ".SET");
     if (!HasContent(datPath) || !HasContent(setPath)) return 0;
 
-    ReadCatalogDefinition(dir, name, gFieldDef, gCatHeader);
+    // A definition file that cannot be read (held by another program, no permission)
+    // would leave the previous catalog's fields or header over this catalog's entries,
+    // and the next save would write the slots in the wrong layout.
+    if (!LoadCatalogDefinition(dir, name, gFieldDef, gCatHeader)) return 0;
     if (gCatHeader.Count < 0) return 0;
 
     const int16_t fileNo = OpenFileChecked(datPath, vb::ModeBinary);

@@ -2,6 +2,7 @@
 // the field's first 24 characters, and every key carries an extra number that orders
 // equal keys: the last level's build numbers the entries, each level above it takes the
 // running order of the level below.
+#include "store/catalog_bytes.h"
 #include "store/gauge.h"
 #include "store/keyindex.h"
 #include "store/windowhelpers.h"
@@ -12,10 +13,10 @@
 
 namespace {
 
+using storefile::IsFieldNo;
+
 std::string FieldName(const FieldDefs& defs, int16_t fieldNo) {
-    const std::string& name = defs[fieldNo].Name;
-    const auto end = name.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+    return storefile::TrimTrailingBlanks(defs[fieldNo].Name);
 }
 
 std::string BuildingMessage(const std::string& fieldName) {
@@ -27,8 +28,6 @@ void ReportAbortedBuild(int16_t fieldNo, const std::string& catalogName,
     DeleteIndexFile(fieldNo, catalogName);
     MsgBox("Sorting aborted. " + fieldName + " index has been deleted.");
 }
-
-bool IsFieldNo(int16_t fieldNo) { return fieldNo >= 0 && fieldNo < kFieldCount; }
 
 }  // namespace
 

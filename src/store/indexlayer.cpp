@@ -5,16 +5,12 @@
 #include "companion/ndx.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "store/catalog_bytes.h"
 
 namespace {
 
 constexpr int32_t kNoSuchFile = -3;
 constexpr int32_t kPastEnd = -4;
-
-std::string RTrim(const std::string& text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
 
 // The walking calls give 0 past either end and otherwise whatever entry number the
 // library set (0 when it set none).
@@ -46,15 +42,15 @@ void IndexAddKey(int16_t handle, const std::string& key, int32_t entryNo, int32_
 }
 
 void IndexDeleteKey(int16_t handle, const std::string& key, int32_t entryNo) {
-    DeleteKey(handle, RTrim(key), entryNo);
+    DeleteKey(handle, storefile::TrimTrailingBlanks(key), entryNo);
 }
 
 float IndexFirst(int16_t handle) {
     int32_t entryNo = 0;
     const int32_t result = GetFirst(handle, entryNo);
     if (result == 0) return static_cast<float>(entryNo);
-    // An empty index has no first key; that is the end of a walk, not a failure.
-    if (result == kPastEnd) return 0.0f;
+    // No first key, an empty index included: the callers stop their run on a result
+    // below 0, where an entry number of 0 would send them on to read entry 0.
     MsgBox("Error Getting Key");
     return -1.0f;
 }
@@ -73,6 +69,6 @@ float IndexPrev(int16_t handle) {
 
 float IndexFind(int16_t handle, const std::string& key) {
     int32_t entryNo = 0;
-    const int32_t result = GetKey(handle, RTrim(key), entryNo);
+    const int32_t result = GetKey(handle, storefile::TrimTrailingBlanks(key), entryNo);
     return WalkResult(result, entryNo);
 }

@@ -3,9 +3,13 @@
 #include "store/keyindex.h"
 
 #include "platform/paths.h"
+#include "platform/vbfile.h"
+#include "store/catalog_bytes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -15,17 +19,14 @@ int16_t KeyLengthOf(const CatHeader& header, int16_t fieldNo) {
     return static_cast<int16_t>(std::min<int>(header.Length[fieldNo], KEY_MAX_LEN));
 }
 
-bool IsFieldNo(int16_t fieldNo) { return fieldNo >= 0 && fieldNo < kFieldCount; }
+using storefile::IsFieldNo;
 
 }  // namespace
 
 std::string SortKey(const std::string& fieldText) { return fieldText.substr(0, KEY_MAX_LEN); }
 
 std::string EntryKey(const std::string& fieldText) {
-    std::string key = SortKey(fieldText);
-    const auto end = key.find_last_not_of(' ');
-    key.erase(end == std::string::npos ? 0 : end + 1);
-    return key;
+    return storefile::TrimTrailingBlanks(SortKey(fieldText));
 }
 
 // Catalogs in one directory whose names agree in their first six characters share these
@@ -114,7 +115,11 @@ void DeleteKeyIndexFiles() {
 void DeleteIndexFile(int16_t fieldNo, const std::string& catalogName) {
     // The file may have been written under another case of its name.
     const std::string path = ResolvePath(JoinPath(gCatalogDir, IndexFileName(fieldNo, catalogName)));
-    std::remove(path.c_str());
+    if (std::remove(path.c_str()) == 0 || errno == ENOENT) return;
+    // An index left behind would be taken for the field's index later: say so.
+    const int err = errno;
+    storefile::ReportFileFailure(
+        vb::FileError(vb::FileErrorFromErrno(err), path + ": " + std::strerror(err)));
 }
 
 void resetKeyIndexState() { gKeyFieldCount = 0; }

@@ -51,8 +51,8 @@ void IndexClose(int16_t handle);
 void IndexAddKey(int16_t handle, const std::string& key, int32_t entryNo, int32_t extra);
 // Removes the (key without trailing blanks, entry number) pair; failures are ignored.
 void IndexDeleteKey(int16_t handle, const std::string& key, int32_t entryNo);
-// Entry number of the first key; 0 when the index is empty; -1 after "Error Getting Key"
-// when the library fails.
+// Entry number of the first key; -1 after "Error Getting Key" when there is none (an
+// empty index) or the library fails.
 float IndexFirst(int16_t handle);
 // Entry number of the next (previous) key; 0 past the end (before the start).
 float IndexNext(int16_t handle);
@@ -98,7 +98,8 @@ bool BuildIndexFromIndex(int16_t fieldA, int16_t fieldB);
 
 // Deletes the index file of every key field of the open catalog.
 void DeleteKeyIndexFiles();
-// Deletes that index file from gCatalogDir; a missing file is no error.
+// Deletes that index file from gCatalogDir; a missing file is no error, any other failure
+// is reported in a "File Error" box.
 void DeleteIndexFile(int16_t fieldNo, const std::string& catalogName);
 
 // Clears the state above (used by tests).

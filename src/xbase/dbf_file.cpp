@@ -173,7 +173,7 @@ int16_t openInSlot(DbfSlot& slot, int16_t handle, const std::string& path, int16
     } else {
         if (c.action == XB_CREATE_NEW && fileExists(path))
             return XbErr::FileAlreadyExists;
-        if (const int16_t err = retry.run([&] { return XbFile::createEmpty(path); }))
+        if (const int16_t err = retry.run([&] { return XbFile::createEmpty(path, c.sharing); }))
             return err;
         if (const int16_t err = openFile())
             return err;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "xbase/xb_config.h"
+#include "xbase/xb_dates.h"
 #include "xbase/xb_errors.h"
 #include "xbase/xb_internal.h"
 
@@ -23,8 +24,9 @@ int16_t readHeaderWhenNotCached(DbfSlot& slot) {
     return slot.HeaderCached == 0 ? XbReadHeader(slot) : XbErr::None;
 }
 
-// Steps 3 to 10 of DbfPutRecord, inside the header lock of a shared table.
-int16_t putLocked(DbfSlot& slot, int16_t handle, int32_t& recNo, const std::string& record, bool& recordLocked) {
+// Steps 3 to 10 of DbfPutRecord, inside the header lock of a shared table. lockedNo is
+// the record handed to the record-lock hook for an append, 0 when none was.
+int16_t putLocked(DbfSlot& slot, int16_t handle, int32_t& recNo, const std::string& record, int32_t& lockedNo) {
     if (const int16_t err = readHeaderWhenNotCached(slot))
         return err;
     const bool append = recNo == 0;
@@ -35,7 +37,7 @@ int16_t putLocked(DbfSlot& slot, int16_t handle, int32_t& recNo, const std::stri
         DbfLockRecordHook(handle, code, slot.RecCount + 1, 1);
         if (code != XbErr::None)
             return code;
-        recordLocked = true;
+        lockedNo = slot.RecCount + 1;
     }
     int32_t n = 0;
     if (append)
@@ -62,13 +64,6 @@ int16_t putLocked(DbfSlot& slot, int16_t handle, int32_t& recNo, const std::stri
     }
     slot.Dirty = -1;
     return XbErr::None;
-}
-
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int daysIn(int y, int m) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
 }
 
 } // namespace
@@ -128,9 +123,9 @@ void DbfPutRecord(int16_t handle, int16_t& errCode, int32_t& recNo, const std::s
     DbfSlot* slot = XbOpenSlot(handle, errCode);
     if (slot == nullptr)
         return;
+    int32_t lockedNo = 0;
     if (!slot->Shared) {
-        bool recordLocked = false;
-        errCode = putLocked(*slot, handle, recNo, record, recordLocked);
+        errCode = putLocked(*slot, handle, recNo, record, lockedNo);
         return;
     }
     const int64_t headerBytes = slot->HeaderLen > 0 ? slot->HeaderLen : kDbfHeaderSize;
@@ -139,12 +134,11 @@ void DbfPutRecord(int16_t handle, int16_t& errCode, int32_t& recNo, const std::s
         errCode = err;
         return;
     }
-    bool recordLocked = false;
-    const int32_t appendedNo = slot->RecCount + 1;
-    int16_t code = putLocked(*slot, handle, recNo, record, recordLocked);
-    if (recordLocked) {
+    // The record released is the one locked, counted from the header read under the lock.
+    const int16_t code = putLocked(*slot, handle, recNo, record, lockedNo);
+    if (lockedNo != 0) {
         int16_t ignored = XbErr::None;
-        DbfUnlockRecordHook(handle, ignored, code == XbErr::None ? recNo : appendedNo, 1);
+        DbfUnlockRecordHook(handle, ignored, lockedNo, 1);
     }
     const int16_t unlockErr = slot->File.unlock(0, headerBytes);
     errCode = unlockErr != XbErr::None ? unlockErr : code;
@@ -247,7 +241,5 @@ bool XbReadUserDate(const std::string& text, int& year, int& month, int& day) {
     }
     if (yearWidth <= 2)
         year += year < 30 ? 2000 : 1900;
-    if (year < 100 || year > 9999 || month < 1 || month > 12)
-        return false;
-    return day >= 1 && day <= daysIn(year, month);
+    return year >= 100 && XbIsCalendarDate(year, month, day);
 }

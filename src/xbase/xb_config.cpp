@@ -131,6 +131,9 @@ void XbInit() {
     const std::string pattern = xbPlatform.shortDatePattern ? XbUpper(XbTrim(xbPlatform.shortDatePattern())) : "";
     if (!pattern.empty() && pattern[0] == 'D')
         xbDayFirst = -1;
+    // The date display writes month and weekday names in the user's language.
+    if (xbPlatform.dateNames)
+        xbDateNames = xbPlatform.dateNames();
     xbInitialized = -1;
 }
 
@@ -201,4 +204,5 @@ void resetXbState() {
     xbDayFirst = 0;
     xbInitialized = 0;
     resetXbPlatformState();
+    resetXbDateState();
 }

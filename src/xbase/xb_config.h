@@ -103,5 +103,5 @@ void DbfLockRecordHook(int16_t handle, int16_t& errCode, int32_t recNo, int32_t 
 void DbfUnlockRecordHook(int16_t handle, int16_t& errCode, int32_t recNo, int32_t count);
 
 // Closes every open table without writing and puts configuration, tables and the
-// platform services back to their state at program start. For tests.
+// platform services and date names back to their state at program start. For tests.
 void resetXbState();

@@ -49,6 +49,26 @@ bool markerHeldByOthers(int fd, int64_t marker, bool& failed) {
 
 bool lockSupported(int err) { return err != ENOLCK && err != EOPNOTSUPP && err != EINVAL; }
 
+bool deniesReaders(XbSharing sharing) { return sharing == XbSharing::DenyReadWrite; }
+bool deniesWriters(XbSharing sharing) { return sharing == XbSharing::DenyReadWrite || sharing == XbSharing::DenyWrite; }
+
+// Tests an opener of fd's file that writes (or not) and shares as given against the
+// markers of the other openers: 0 when they agree, 70 when they do not, the lock error
+// when the markers cannot be read. A file system without locks lets only the default
+// sharing do without them (0 then).
+int16_t testSharing(int fd, bool writes, XbSharing sharing) {
+    bool failed = false;
+    const bool conflict = markerHeldByOthers(fd, kMarkDeniesRead, failed) ||
+                          (writes && markerHeldByOthers(fd, kMarkDeniesWrite, failed)) ||
+                          (deniesReaders(sharing) && markerHeldByOthers(fd, kMarkReads, failed)) ||
+                          (deniesWriters(sharing) && markerHeldByOthers(fd, kMarkWrites, failed));
+    if (failed) {
+        const int err = errno;
+        return sharing == XbSharing::PlatformDefault && !lockSupported(err) ? XbErr::None : lockError(err);
+    }
+    return conflict ? XbErr::PermissionDenied : XbErr::None;
+}
+
 char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
@@ -111,29 +131,13 @@ int16_t XbFile::open(const std::string& path, XbAccess access, XbSharing sharing
     }
 
     const bool writes = access == XbAccess::ReadWrite;
-    const bool deniesRead = sharing == XbSharing::DenyReadWrite;
-    const bool deniesWrite = sharing == XbSharing::DenyReadWrite || sharing == XbSharing::DenyWrite;
-
-    bool failed = false;
-    const bool conflict = markerHeldByOthers(fd_, kMarkDeniesRead, failed) ||
-                          (writes && markerHeldByOthers(fd_, kMarkDeniesWrite, failed)) ||
-                          (deniesRead && markerHeldByOthers(fd_, kMarkReads, failed)) ||
-                          (deniesWrite && markerHeldByOthers(fd_, kMarkWrites, failed));
-    if (failed) {
-        // A file system without locks: only the default sharing can do without them.
-        const int err = errno;
-        if (sharing == XbSharing::PlatformDefault && !lockSupported(err))
-            return XbErr::None;
+    if (const int16_t code = testSharing(fd_, writes, sharing)) {
         close();
-        return lockError(err);
-    }
-    if (conflict) {
-        close();
-        return XbErr::PermissionDenied;
+        return code;
     }
 
-    const int64_t marks[] = {kMarkReads, writes ? kMarkWrites : -1, deniesRead ? kMarkDeniesRead : -1,
-                             deniesWrite ? kMarkDeniesWrite : -1};
+    const int64_t marks[] = {kMarkReads, writes ? kMarkWrites : -1, deniesReaders(sharing) ? kMarkDeniesRead : -1,
+                             deniesWriters(sharing) ? kMarkDeniesWrite : -1};
     for (const int64_t mark : marks) {
         if (mark < 0)
             continue;
@@ -149,13 +153,19 @@ int16_t XbFile::open(const std::string& path, XbAccess access, XbSharing sharing
     return XbErr::None;
 }
 
-int16_t XbFile::createEmpty(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+int16_t XbFile::createEmpty(const std::string& path, XbSharing sharing) {
+    // Opened without truncating first: the file of another opener that keeps writers out,
+    // or that the sharing asked for would keep out, must not lose its contents to a
+    // create that is then refused.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return XbErrorFromErrno(errno);
-    if (::close(fd) != 0)
-        return XbErrorFromErrno(errno);
-    return XbErr::None;
+    int16_t code = testSharing(fd, true, sharing);
+    if (code == XbErr::None && ::ftruncate(fd, 0) != 0)
+        code = XbErrorFromErrno(errno);
+    if (::close(fd) != 0 && code == XbErr::None)
+        code = XbErrorFromErrno(errno);
+    return code;
 }
 
 int16_t XbFile::readAt(int64_t offset, void* buffer, size_t count, size_t& got) const {

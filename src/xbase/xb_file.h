@@ -26,8 +26,10 @@ public:
     // Opens an existing file. Returns 53 when missing, 70 when another opener's sharing
     // refuses this access (or this sharing refuses theirs), another file error else.
     int16_t open(const std::string& path, XbAccess access, XbSharing sharing);
-    // Creates the file empty, or empties an existing one, and closes it again.
-    static int16_t createEmpty(const std::string& path);
+    // Creates the file empty, or empties an existing one, and closes it again. Returns 70,
+    // and leaves the file as it was, when another opener denies writers or sharing (the
+    // sharing the new table will be opened with) denies what another opener does.
+    static int16_t createEmpty(const std::string& path, XbSharing sharing = XbSharing::PlatformDefault);
 
     bool isOpen() const { return fd_ >= 0; }
     bool writable() const { return access_ == XbAccess::ReadWrite; }

@@ -5,6 +5,7 @@
 #include "xbase/xb_config.h"
 #include "xbase/xb_dates.h"
 #include "xbase/xb_errors.h"
+#include "xbase/xb_internal.h"
 #include "xbase/xb_macro_functions.h"
 #include "xbase/xb_numeric.h"
 #include "xbase/xb_platform.h"
@@ -24,13 +25,6 @@ bool digitsAt(const std::string& text, size_t from, size_t count, int& value) {
         value = value * 10 + (text[i] - '0');
     }
     return true;
-}
-
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 } // namespace
@@ -72,7 +66,7 @@ int16_t XbFnDateDisplay(const XbCallArgs& args, const XbMacroContext&, std::stri
         month = t.month;
         day = t.day;
     } else {
-        if (trimmed(args.b).size() != 8)
+        if (XbTrim(args.b).size() != 8)
             return XbErr::InvalidFieldLength;
         // The parts are cut from the text as given. Whatever is not all digits cannot
         // be read as a date.

@@ -1,9 +1,11 @@
 #include "xbase/xb_platform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <langinfo.h>
 #include <locale.h>
 #include <sys/resource.h>
@@ -77,10 +79,84 @@ std::string XbLocaleShortDatePattern() {
     return pattern;
 }
 
+bool XbUtf8To1252(const std::string& utf8, std::string& out) {
+    // The code points that 1252 puts at 0x80..0x9F; the rest of 0xA0..0xFF is Latin-1.
+    static constexpr char32_t kHigh[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    out.clear();
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        int extra = -1; // continuation bytes after the lead byte
+        if (lead < 0x80) extra = 0;
+        else if ((lead & 0xE0) == 0xC0) extra = 1;
+        else if ((lead & 0xF0) == 0xE0) extra = 2;
+        else if ((lead & 0xF8) == 0xF0) extra = 3;
+        if (extra < 0 || utf8.size() - i <= static_cast<size_t>(extra))
+            return false;
+        char32_t cp = extra == 0 ? lead : (lead & (0x3F >> extra));
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        i += static_cast<size_t>(extra) + 1;
+        if (cp == 0)
+            return false;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        const char32_t* at = std::find(std::begin(kHigh), std::end(kHigh), cp);
+        if (at == std::end(kHigh))
+            return false;
+        out += static_cast<char>(0x80 + (at - std::begin(kHigh)));
+    }
+    return true;
+}
+
+XbDateNames XbLocaleDateNames() {
+    XbDateNames names = XbEnglishDateNames();
+    const std::string pattern = XbLocaleShortDatePattern();
+    const size_t sep = pattern.find_first_not_of("dMy");
+    if (sep != std::string::npos && static_cast<unsigned char>(pattern[sep]) < 0x80)
+        names.separator = pattern.substr(sep, 1);
+
+    locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (loc == static_cast<locale_t>(nullptr))
+        return names;
+    const bool utf8 = std::string(nl_langinfo_l(CODESET, loc)) == "UTF-8";
+    // All names of the locale, or none: a half-translated calendar helps nobody.
+    XbDateNames local = names;
+    bool usable = true;
+    const auto take = [&](nl_item item, std::string& name) {
+        const std::string raw = nl_langinfo_l(item, loc);
+        const bool ascii =
+            std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        std::string text = raw;
+        if (raw.empty() || (!ascii && !(utf8 && XbUtf8To1252(raw, text))))
+            usable = false;
+        else
+            name = text;
+    };
+    static constexpr nl_item kMonths[12] = {MON_1, MON_2, MON_3, MON_4, MON_5, MON_6,
+                                            MON_7, MON_8, MON_9, MON_10, MON_11, MON_12};
+    static constexpr nl_item kDays[7] = {DAY_1, DAY_2, DAY_3, DAY_4, DAY_5, DAY_6, DAY_7};
+    for (size_t m = 0; m < 12; ++m)
+        take(kMonths[m], local.months[m]);
+    for (size_t d = 0; d < 7; ++d)
+        take(kDays[d], local.weekdays[d]);
+    freelocale(loc);
+    return usable ? local : names;
+}
+
 XbPlatform XbDefaultPlatform() {
     XbPlatform p;
     p.grantFileHandles = grantFromRlimit;
     p.shortDatePattern = XbLocaleShortDatePattern;
+    p.dateNames = XbLocaleDateNames;
     p.setTextLimit = [](int32_t) {};
     p.now = localNow;
     p.message = messageToStderr;

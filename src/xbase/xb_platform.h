@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "xbase/xb_dates.h"
+
 // A calendar date and time of day as the clock gives it (year in full, month 1-12).
 struct XbDateTime {
     int year = 0;
@@ -22,6 +24,9 @@ struct XbPlatform {
     // The user's short-date pattern in Windows form ("dd/MM/yyyy", "M/d/yy"); empty when
     // there is none. Default: the date order of the LC_TIME locale.
     std::function<std::string()> shortDatePattern;
+    // The month and weekday names and the date separator of the user's language, read
+    // once at initialisation into xbDateNames. Default: those of the LC_TIME locale.
+    std::function<XbDateNames()> dateNames;
     // The TEXTLIMIT configuration key: limits the focused text box. Default: nothing.
     std::function<void(int32_t limit)> setTextLimit;
     // Today's date and the time of day. Default: the local system clock.
@@ -46,3 +51,12 @@ void resetXbPlatformState();
 // The default pattern source: the locale's date format (nl_langinfo D_FMT of LC_TIME,
 // from the environment) rewritten in Windows form, "%d/%m/%Y" -> "dd/MM/yyyy".
 std::string XbLocaleShortDatePattern();
+
+// The default names source: the names of the LC_TIME locale from the environment in
+// Windows-1252, and the separator of its date format. The English names when the locale
+// gives no full set that 1252 can hold; "/" when its format shows no plain separator.
+XbDateNames XbLocaleDateNames();
+
+// Windows-1252 bytes of a UTF-8 text; false when it is not UTF-8 or holds a character
+// that 1252 has not.
+bool XbUtf8To1252(const std::string& utf8, std::string& out);

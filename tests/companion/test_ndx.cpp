@@ -170,6 +170,39 @@ TEST_F(NdxTest, PositionSurvivesChangesAround) {
     EXPECT_EQ(entry, 1);
 }
 
+// Rows equal but for the case of their text, with one entry and extra, follow the order
+// they were added in, whether added to an empty index or to a filled one.
+TEST_F(NdxTest, EqualRowsFollowTheOrderOfAdding) {
+    const std::string path = Path("ties.wdx");
+    MakeIndex(path, {{"dup", 5, 0}, {"Dup", 5, 0}, {"a", 1, 0}});
+    const auto keysFromFirst = [](int16_t h) {
+        std::vector<std::string> keys;
+        std::string key;
+        int32_t entry = 0;
+        for (int32_t r = GetFirst(h, entry); r == NDX_OK; r = GetNext(h, entry)) {
+            EXPECT_EQ(GetCurrentKey(h, key), NDX_OK);
+            keys.push_back(key);
+        }
+        return keys;
+    };
+    int16_t h = -1;
+    ASSERT_EQ(OpenNDX(h, path, NDX_MODE_OPEN), NDX_OK);
+    int32_t entry = 0;
+    ASSERT_EQ(GetKey(h, "DUP", entry), NDX_OK);
+    ASSERT_EQ(AddKey(h, "DUP", 5, 0), NDX_OK);
+    ASSERT_EQ(AddKey(h, "dup", 5, 0), NDX_OK);
+    // The handle stays on the first of them.
+    std::string key;
+    ASSERT_EQ(GetNext(h, entry), NDX_OK);
+    ASSERT_EQ(GetCurrentKey(h, key), NDX_OK);
+    EXPECT_EQ(key, "Dup");
+    EXPECT_EQ(keysFromFirst(h), (std::vector<std::string>{"a", "dup", "Dup", "DUP", "dup"}));
+    ASSERT_EQ(DeleteKey(h, "dup", 5), NDX_OK);
+    ASSERT_EQ(CloseNDX(h), NDX_OK);
+    ASSERT_EQ(OpenNDX(h, path, NDX_MODE_OPEN), NDX_OK);
+    EXPECT_EQ(keysFromFirst(h), (std::vector<std::string>{"a", "Dup", "DUP"}));
+}
+
 TEST_F(NdxTest, KeysAreCutTo24Bytes) {
     const std::string path = Path("long.wdx");
     const std::string longKey = "abcdefghijklmnopqrstuvwxyz0123";
@@ -263,7 +296,7 @@ TEST_F(NdxTest, CreatingAnOpenFileAnewEmptiesItForEveryHandle) {
 
 // ---- Files that are no index ---------------------------------------------------------
 
-enum class Damage { Garbage, Empty, Truncated, ForeignDatabase, Directory };
+enum class Damage { Garbage, Empty, Truncated, ForeignDatabase, OtherLayout, Directory };
 
 class NdxBadFile : public NdxTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -296,12 +329,27 @@ TEST_P(NdxBadFile, IsAFailureNeverACrash) {
         sqlite3_close(db);
         break;
     }
+    case Damage::OtherLayout: {
+        // Marked as one of ours (application id "PYMX"), but with a table of another shape.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE ndx_keys(key, extra, entry);"
+                                   "INSERT INTO ndx_keys VALUES ('k', 0, 1);"
+                                   "PRAGMA application_id = 1348029784",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        break;
+    }
     case Damage::Directory:
         ASSERT_TRUE(QDir(dir_.path()).mkdir("BAD.WDX"));
         break;
     }
     int16_t h = -1;
     const int32_t opened = OpenNDX(h, path, NDX_MODE_OPEN);
+    if (GetParam() == Damage::OtherLayout) {
+        EXPECT_EQ(opened, NDX_FAILED);
+    }
     if (opened == NDX_OK) {
         // Damage beyond the first pages shows only when reading: every call reports it.
         int32_t entry = 0;
@@ -328,14 +376,15 @@ TEST_P(NdxBadFile, IsAFailureNeverACrash) {
 }
 
 std::string DamageName(const ::testing::TestParamInfo<Damage>& info) {
-    constexpr const char* kNames[] = {"Garbage", "Empty", "Truncated", "ForeignDatabase",
-                                      "Directory"};
+    constexpr const char* kNames[] = {"Garbage",         "Empty",       "Truncated",
+                                      "ForeignDatabase", "OtherLayout", "Directory"};
     return kNames[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NdxBadFile,
                          ::testing::Values(Damage::Garbage, Damage::Empty, Damage::Truncated,
-                                           Damage::ForeignDatabase, Damage::Directory),
+                                           Damage::ForeignDatabase, Damage::OtherLayout,
+                                           Damage::Directory),
                          DamageName);
 
 // ---- Transactions --------------------------------------------------------------------

@@ -75,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         xbPlatform.now = [] { return XbDateTime{2026, 3, 5, 10, 20, 30}; };
         xbPlatform.pause = [](int) {};
         xbPlatform.shortDatePattern = [] { return std::string("M/d/yy"); };
+        xbPlatform.dateNames = XbEnglishDateNames;
         XbInit();
         return true;
     }();

@@ -13,6 +13,7 @@ namespace {
 
 void defineTable() {
     xbPlatform.now = [] { return XbDateTime{1999, 12, 31, 23, 59, 58}; };
+    xbPlatform.dateNames = XbEnglishDateNames;
     XbInit();
     const int16_t layout[][2] = {{2, 8}, {10, 5}, {15, 6}};
     for (int k = 1; k <= 3; ++k) {

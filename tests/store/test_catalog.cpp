@@ -1,6 +1,7 @@
 // NAME.DAT slots and the catalog definition: exact bytes written, hand-made bytes read.
 #include "support/scripted_msgbox.h"
 #include "support/temp_dirs.h"
+#include "store_bytes.h"
 
 #include "platform/vbfile.h"
 #include "store/catalog.h"
@@ -10,14 +11,6 @@
 #include <numeric>
 
 namespace {
-
-// MBF bytes of the whole numbers the tests store.
-const std::string kMbf0("\0\0\0\0", 4);
-const std::string kMbf1("\0\0\0\x81", 4);
-const std::string kMbf2("\0\0\0\x82", 4);
-const std::string kMbf5("\0\0\x20\x83", 4);
-
-std::string Le16(int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
 
 CatHeader HeaderWith(const std::vector<int16_t>& lengths, float count = 0) {
     CatHeader header;

@@ -2,6 +2,7 @@
 #include "support/modal.h"
 #include "support/scripted_msgbox.h"
 #include "support/temp_dirs.h"
+#include "store_bytes.h"
 
 #include "platform/vbfile.h"
 #include "store/catalog.h"
@@ -9,6 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -16,9 +22,6 @@
 #include <QTimer>
 
 namespace {
-
-const std::string kMbf0("\0\0\0\0", 4);
-const std::string kMbfMinus1("\0\0\x80\x81", 4);
 
 std::string Fixture(const std::string& name) {
     return ReadFileBytes(std::string(PYM_TEST_DATA) + "/store/" + name);
@@ -45,6 +48,37 @@ private:
     QTimer timer_;
     int count_ = 0;
     std::string title_;
+};
+
+// Makes one file unreadable while it lives: mode 000 and, for a run as root (which reads
+// any file), an unprivileged effective user that can still reach the directory.
+class UnreadableFile {
+public:
+    explicit UnreadableFile(const std::string& path) : path_(path) {
+        const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            chmod(entry.path().c_str(), 0644);
+        }
+        chmod(path.c_str(), 0);
+        if (geteuid() == 0) {
+            chmod(dir.parent_path().c_str(), 0755);
+            chmod(dir.c_str(), 0755);
+            switched_ = seteuid(65534) == 0;
+        }
+        unreadable_ = faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0;
+    }
+    ~UnreadableFile() {
+        if (switched_ && seteuid(0) != 0) ADD_FAILURE() << "cannot return to root";
+        chmod(path_.c_str(), 0644);
+    }
+    UnreadableFile(const UnreadableFile&) = delete;
+    UnreadableFile& operator=(const UnreadableFile&) = delete;
+    bool unreadable() const { return unreadable_; }
+
+private:
+    std::string path_;
+    bool switched_ = false;
+    bool unreadable_ = false;
 };
 
 class OpenCatalogTest : public TempDirsTest {
@@ -191,6 +225,34 @@ TEST_F(OpenCatalogTest, MissingOrEmptyFilesGiveZeroAndLeaveTheOpenDefinition) {
         EXPECT_TRUE(boxes.boxes().empty());
         EXPECT_EQ(gFieldDef[0].Name, "Open catalog  ");
         EXPECT_EQ(gCatHeader.Count, 17);
+    }
+}
+
+TEST_F(OpenCatalogTest, UnreadableDefinitionFileGivesZeroAndNoMixedDefinition) {
+    const struct {
+        const char* file;
+        const char* firstName;  // gFieldDef[0] afterwards
+    } cases[] = {{"OLDCAT.SET", "Open catalog  "}, {"OLDCAT.DAT", "Ann\xe9" "e         "}};
+    for (const auto& c : cases) {
+        copyFixtures();
+        gFieldDef[0].Name = "Open catalog  ";
+        gCatHeader.Count = 17;
+        const int16_t firstFree = vb::FreeFile();
+        ModalCounter modals;
+        ScriptedMsgBox boxes;
+        int16_t fileNo = -1;
+        {
+            UnreadableFile unreadable(catFile(c.file));
+            if (!unreadable.unreadable()) GTEST_SKIP() << "files cannot be made unreadable here";
+            fileNo = OpenCatalog(catDir, "OLDCAT");
+        }
+        EXPECT_EQ(fileNo, 0) << c.file;
+        EXPECT_EQ(vb::FreeFile(), firstFree);
+        EXPECT_EQ(modals.count(), 0);
+        EXPECT_TRUE(boxes.boxes().empty());
+        EXPECT_EQ(gFieldDef[0].Name, c.firstName) << c.file;
+        EXPECT_EQ(gCatHeader.Count, 17) << c.file;  // never the header of one file with
+                                                    // the fields of another
     }
 }
 

@@ -1,13 +1,12 @@
 // The settings area of NAME.SET: exact bytes, the clamps applied on reading, short files.
 #include "support/temp_dirs.h"
+#include "store_bytes.h"
 
 #include "store/catalog.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Le16(int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
 
 class CatalogSettingsTest : public TempDirsTest {
 protected:

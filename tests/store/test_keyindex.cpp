@@ -61,10 +61,15 @@ TEST_F(KeyIndexTest, OpeningAMissingIndexCreatesIt) {
     ScriptedMsgBox boxes;
     const int16_t handle = OpenFieldIndex(0, gCatHeader, gCurCatalog, NDX_OPEN);
     ASSERT_GE(handle, 0);
-    EXPECT_EQ(IndexFirst(handle), 0.0f);  // empty: the end, without a message
-    IndexClose(handle);
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("COINSX00.WDX"))));
     EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("COINSX00.WDX"))));
+    // Empty: no first key, which stops a run rather than sending it on to entry 0.
+    EXPECT_EQ(IndexFirst(handle), -1.0f);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Error Getting Key");
+    EXPECT_EQ(boxes.boxes()[0].flags, MB_OK);
+    EXPECT_EQ(boxes.boxes()[0].title, kProgramTitle);
+    IndexClose(handle);
 }
 
 TEST_F(KeyIndexTest, WalkingGivesZeroAtBothEndsAndFindPositions) {
@@ -200,6 +205,15 @@ TEST_F(KeyIndexTest, DeletingIndexFilesFindsThemInAnyCase) {
     DeleteKeyIndexFiles();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("COINSX00.WDX"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("coinsx01.wdx"))));
+}
+
+TEST_F(KeyIndexTest, AnIndexFileThatCannotBeDeletedIsReported) {
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("COINSX03.WDX/inside")));
+    ScriptedMsgBox boxes;
+    DeleteIndexFile(3, gCurCatalog);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "File Error");
+    EXPECT_NE(boxes.boxes()[0].text.find("COINSX03.WDX"), std::string::npos);
 }
 
 }  // namespace

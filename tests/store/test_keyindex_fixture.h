@@ -84,11 +84,19 @@ protected:
         std::vector<int32_t> order;
         const int16_t handle = OpenFieldIndex(fieldNo, gCatHeader, gCurCatalog, NDX_OPEN);
         if (handle < 0) return order;
-        for (float n = IndexFirst(handle); n > 0; n = IndexNext(handle)) {
+        for (float n = First(handle); n > 0; n = IndexNext(handle)) {
             order.push_back(static_cast<int32_t>(n));
         }
         IndexClose(handle);
         return order;
+    }
+
+    // IndexFirst, taking the "Error Getting Key" box of an empty index.
+    static float First(int16_t handle) {
+        ScriptedMsgBox boxes;
+        const float first = IndexFirst(handle);
+        EXPECT_EQ(boxes.boxes().size(), first < 0 ? 1u : 0u);
+        return first;
     }
 
     // The key texts of a field's index in its order.
@@ -96,7 +104,7 @@ protected:
         std::vector<std::string> keys;
         const int16_t handle = OpenFieldIndex(fieldNo, gCatHeader, gCurCatalog, NDX_OPEN);
         if (handle < 0) return keys;
-        for (float n = IndexFirst(handle); n > 0; n = IndexNext(handle)) {
+        for (float n = First(handle); n > 0; n = IndexNext(handle)) {
             std::string key;
             GetCurrentKey(handle, key);
             keys.push_back(key);

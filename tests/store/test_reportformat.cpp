@@ -1,5 +1,6 @@
 // RPTNAME.FMT: 23 records of 12 bytes in the program directory.
 #include "support/temp_dirs.h"
+#include "store_bytes.h"
 
 #include "store/catalog.h"
 #include "store/reportformat.h"
@@ -9,8 +10,6 @@
 #include <filesystem>
 
 namespace {
-
-std::string Le16(int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
 
 std::string Record(int width, int line, int column, int lines, const std::string& reserved = std::string(2, '\0')) {
     return reserved + Le16(width) + Le16(line) + Le16(column) + Le16(lines) + reserved;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -59,6 +60,16 @@ TEST_F(MainWindowDisplay, LinesKeepTheirPlacesAndTabInLineOrder) {
     QTest::keyClick(window.txtFieldData(5), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), window.txtFieldData(19));
     EXPECT_EQ(window.iCurLine, 19);
+}
+
+TEST_F(MainWindowDisplay, TwentyLinesFitAboveThePictureBoxes) {
+    std::vector<TestField> fields;
+    for (int i = 0; i < 20; ++i) fields.push_back({i, 10});
+    layout(fields);
+    QLineEdit* box0 = window.txtFieldData(0);
+    EXPECT_EQ(box0->height(), QFontMetrics(box0->font()).height());
+    QLineEdit* box19 = window.txtFieldData(19);
+    EXPECT_LE(box19->y() + box19->height(), window.ui.Image1->y());
 }
 
 TEST_F(MainWindowDisplay, LongFieldGetsThirtyFiveCharacterBoxThatTakesAllCharacters) {

@@ -1,6 +1,7 @@
 // The platform pieces the main window stands on: status panels, About figures, the help
 // page and the sound device.
 #include "platform/help.h"
+#include "platform/msgbox.h"
 #include "platform/sound.h"
 #include "platform/statusbar.h"
 #include "platform/sysinfo.h"
@@ -13,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,8 +45,17 @@ TEST(SysInfo, ThousandsAreGroupedByThree) {
 
 TEST(Help, HelpFileIsFoundAsHtmlWithoutRegardToCase) {
     QTemporaryDir dir;
+    std::vector<std::string> messages;
+    MsgBoxHandler recorder;
+    recorder.msgBox = [&messages](const std::string& text, int, const std::string&) {
+        messages.push_back(text);
+        return static_cast<int>(IDOK);
+    };
+    const MsgBoxHandler previous = SetMsgBoxHandler(recorder);
     EXPECT_EQ(HelpPagePath(dir.path().toStdString(), "VIZIVIR.HLP"), "");
     EXPECT_FALSE(ShowHelpContents(nullptr, dir.path().toStdString(), "VIZIVIR.HLP"));
+    SetMsgBoxHandler(previous);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Cannot find the help file VIZIVIR.html."}));
     QFile page(dir.filePath("vizivir.html"));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<html><head><title>Guide</title></head><body><h1>Contents</h1></body></html>");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -45,6 +46,31 @@ TEST(NumberPrompt, EscapeCancels) {
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(gCancel, -1);
 }
+
+// Keys that type no character pass both filters without a beep. On X11 Delete carries
+// the control character 127 as its text.
+class PromptEditingKeys : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PromptEditingKeys, DeleteAndMovingKeysPassWithoutABeep) {
+    UiSession session;
+    frmEnterNumber number;
+    frmEnterName name;
+    name.Tag = "0";
+    QDialog& dialog = GetParam() ? static_cast<QDialog&>(name) : number;
+    QLineEdit* box = GetParam() ? name.ui.txtName : number.ui.txtNumber;
+    dialog.show();
+    box->setText("123");
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Delete, QString(QChar(127)), Qt::NoModifier);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClicks(box, "9");
+    EXPECT_EQ(box->text(), QStringLiteral("29"));
+    EXPECT_EQ(session.beeps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, PromptEditingKeys, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Name" : "Number"; });
 
 struct NameFilterCase {
     const char* name;

@@ -1,9 +1,11 @@
 #include "ui_support.h"
 
+#include "mainwin/criteria.h"
 #include "mainwin/frmEnterNumber.h"
 #include "mainwin/frmPYMMain.h"
 #include "mainwin/frmStart.h"
 #include "mainwin/mainstate.h"
+#include "mainwin/navigation.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -37,6 +39,8 @@ void ResetAll() {
     resetReportFormatState();
     resetWindowHelpersState();
     resetMainState();
+    resetCriteriaState();
+    resetNavigationState();
     frmPYMMain::ProgramDirOverride.clear();
 }
 

@@ -6,11 +6,6 @@
 
 namespace {
 
-void put16(Bytes& b, size_t at, int v) {
-    b[at] = static_cast<uint8_t>(v & 0xFF);
-    b[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
-
 TEST_F(XbaseTest, EmptyTableIs98BytesEndingInTerminator) {
     const int16_t h = create(path("empty"), {{"NAME", 20}, {"CITY", 14}});
     // The kept header reaches the file only at closing.
@@ -433,6 +428,103 @@ TEST_F(XbaseTest, ProgramPathsResolveWithoutRegardToCase) {
     };
     for (const auto& [given, resolved] : cases)
         EXPECT_EQ(XbResolvePath(given), resolved) << given;
+}
+
+} // namespace
+
+namespace {
+
+// A create over a file whose sharing refuses it, either way round, is refused with 70
+// and leaves that file's records in place; where the sharing agrees it empties the file.
+TEST_F(XbaseTest, CreateOverAFileHeldByAnotherOpener) {
+    struct Case {
+        int16_t holderMode, createMode, code;
+    };
+    const Case cases[] = {{XB_OPEN + XB_EXCLUSIVE, XB_CREATE, 70},
+                          {XB_OPEN + XB_DENY_WRITE + XB_READ_ONLY, XB_CREATE, 70},
+                          {XB_OPEN + XB_SHARED, XB_CREATE + XB_EXCLUSIVE, 70},
+                          {XB_OPEN, XB_CREATE + XB_DENY_WRITE, 70},
+                          {XB_OPEN + XB_READ_ONLY, XB_CREATE + XB_DENY_WRITE, 0},
+                          {XB_OPEN + XB_SHARED, XB_CREATE, 0}};
+    for (const Case& c : cases) {
+        writeFileBytes(path("S.DBF"), makeDbf({{"A", 'C', 1}}, {" x"}));
+        const Bytes before = readFileBytes(path("S.DBF"));
+        const int16_t holder = open(path("S.DBF"), c.holderMode);
+        int pauses = 0;
+        xbPlatform.pause = [&](int) { ++pauses; };
+        int16_t handle = 0, err = -1, level = 3;
+        std::string name = path("S.DBF");
+        DbfOpen(handle, err, name, level, c.createMode);
+        EXPECT_EQ(err, c.code) << c.holderMode << " " << c.createMode;
+        EXPECT_EQ(pauses, c.code == 70 ? kXbLockRetries : 0);
+        EXPECT_EQ(readFileBytes(path("S.DBF")), c.code == 0 ? Bytes{} : before) << c.holderMode << " " << c.createMode;
+        if (err == 0)
+            close(handle, 2);
+        close(holder);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The upper bound of the field list picks the level (above 128: dBASE IV), and a memo
+// field marks the version byte the way each level writes it.
+TEST_F(XbaseTest, CreatePicksLevelByListBoundAndMarksMemos) {
+    struct Case {
+        size_t rows;
+        const char* type;
+        const char* length;
+        int16_t code;
+        uint8_t version;
+        int16_t level;
+    };
+    const Case cases[] = {{2, "M", "10", 0, 0x83, 3},
+                          {130, "m", "10", 0, 0x8B, 4},
+                          {129, "F", "10", 103, 0, 0},
+                          {130, "F", "10", 0, 0x03, 4}};
+    for (const Case& c : cases) {
+        XbFieldList list(c.rows);
+        list[0][0] = "1";
+        list[1] = {"", "0", c.length, c.type, "NOTE", ""};
+        std::string name = path("lvl");
+        int16_t handle = 0, err = -1;
+        DbfCreate(name, handle, list, XB_CREATE + XB_KEEP_HEADER, err);
+        ASSERT_EQ(err, c.code) << c.rows << c.type;
+        if (err != 0)
+            continue;
+        EXPECT_EQ(DbfTable[handle].Level, c.level);
+        close(handle);
+        EXPECT_EQ(readFileBytes(path("LVL.DBF"))[0], c.version) << c.rows << c.type;
+        int16_t level = 0;
+        EXPECT_EQ(openCode(path("LVL.DBF"), XB_OPEN, &level), 0);
+        EXPECT_EQ(level, c.level);
+        close(1); // the only open table
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Without XB_KEEP_HEADER, and in every mode that lets others in, the header reaches the
+// file as soon as it is written and each append is counted there at once.
+TEST_F(XbaseTest, HeaderNotKeptReachesTheFileAtOnce) {
+    const int16_t modes[] = {XB_CREATE, XB_CREATE + XB_SHARED, XB_CREATE + XB_DENY_WRITE};
+    for (const int16_t mode : modes) {
+        const int16_t h = create(path("now"), {{"A", 2}}, mode);
+        Bytes file = readFileBytes(path("NOW.DBF"));
+        ASSERT_EQ(file.size(), 66u) << mode;
+        EXPECT_EQ(file[0], 0x03);
+        EXPECT_EQ(file[8], 65);
+        EXPECT_EQ(file[10], 3);
+        int32_t recNo = 0;
+        int16_t err = -1;
+        DbfPutRecord(h, err, recNo, " ab");
+        ASSERT_EQ(err, 0);
+        EXPECT_EQ(readFileBytes(path("NOW.DBF"))[4], 1) << mode;
+        close(h);
+    }
 }
 
 } // namespace

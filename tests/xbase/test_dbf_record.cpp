@@ -4,11 +4,6 @@
 
 namespace {
 
-void put16(Bytes& b, size_t at, int v) {
-    b[at] = static_cast<uint8_t>(v & 0xFF);
-    b[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
-
 // One suite for both versions of the table format.
 class RecordTest : public XbaseTest, public ::testing::WithParamInterface<uint8_t> {
 protected:
@@ -275,6 +270,29 @@ TEST_F(XbaseTest, AppendWaitsForTheHeaderLockThenGivesUp) {
     EXPECT_EQ(err, 0);
     EXPECT_EQ(recNo, 2);
     EXPECT_EQ(readFileBytes(path("L.DBF"))[4], 2);
+}
+
+} // namespace
+
+namespace {
+
+// Found by fuzzing: a header that counts the most records a 32-bit count can hold leaves
+// no number for an append, which must be refused, not overflow; the file stays as it was.
+TEST_F(XbaseTest, AppendBeyondTheLargestRecordCountIsRefused) {
+    const Bytes header = {0xFA, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x43, 0x01, 0x00, 0x00, 0x00, 0x00};
+    for (const int16_t mode : {XB_OPEN_HEADER + XB_SHARED, XB_OPEN_HEADER + XB_KEEP_HEADER, XB_OPEN_HEADER + 0}) {
+        writeFileBytes(path("T.DBF"), header);
+        const int16_t h = open(path("T.DBF"), mode);
+        std::vector<std::string> values = {"*"};
+        int16_t count = 0, err = -1;
+        int32_t recNo = 0;
+        DbfAppendValues(h, err, count, values, recNo);
+        EXPECT_EQ(err, 113) << mode;
+        EXPECT_EQ(values[0], "*");
+        EXPECT_EQ(DbfTable[h].RecCount, 0x7FFFFFFF);
+        close(h, 2);
+        EXPECT_EQ(readFileBytes(path("T.DBF")), header) << mode;
+    }
 }
 
 } // namespace

@@ -25,6 +25,12 @@ inline void writeFileBytes(const std::string& path, const Bytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A little-endian 16-bit number written into b at offset at.
+inline void put16(Bytes& b, size_t at, int v) {
+    b[at] = static_cast<uint8_t>(v & 0xFF);
+    b[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+
 // A field descriptor's 32 bytes.
 inline Bytes descriptor(const std::string& name, char type, uint8_t len, uint8_t dec = 0) {
     Bytes d(32, 0);
@@ -78,6 +84,7 @@ protected:
         resetXbState();
         xbPlatform.now = [] { return XbDateTime{2026, 3, 5, 10, 20, 30}; };
         xbPlatform.shortDatePattern = [] { return std::string("M/d/yy"); };
+        xbPlatform.dateNames = XbEnglishDateNames;
         xbPlatform.pause = [](int) {};
         xbPlatform.message = [this](const std::string& text, int16_t flags, const std::string& title) {
             messages.push_back(title + "|" + std::to_string(flags) + "|" + text);

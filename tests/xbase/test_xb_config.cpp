@@ -201,3 +201,56 @@ TEST_F(XbaseTest, RecordLockHooksLockNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(XbaseTest, InitTakesTheDateNamesOfTheUsersLanguage) {
+    XbDateNames french = XbEnglishDateNames();
+    french.months[10] = "novembre";
+    french.weekdays[1] = "lundi";
+    french.separator = ".";
+    xbPlatform.dateNames = [french] { return french; };
+    XbInit();
+    std::string out;
+    ASSERT_TRUE(XbFormatDate("A2", 1962, 11, 5, out));
+    EXPECT_EQ(out, "lundi 11 05, 1962");
+    ASSERT_TRUE(XbFormatDate("A7", 1962, 11, 5, out));
+    EXPECT_EQ(out, "11.05.62");
+}
+
+TEST(XbLocaleNames, CLocaleGivesEnglishAndSlash) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string keep = saved ? saved : "";
+    setenv("LC_ALL", "C", 1);
+    const XbDateNames names = XbLocaleDateNames();
+    if (saved)
+        setenv("LC_ALL", keep.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    const XbDateNames english = XbEnglishDateNames();
+    EXPECT_EQ(names.months, english.months);
+    EXPECT_EQ(names.weekdays, english.weekdays);
+    EXPECT_EQ(names.separator, "/");
+}
+
+TEST(XbUtf8To1252Test, ConvertsWhat1252Holds) {
+    struct Case {
+        const char* utf8;
+        bool ok;
+        const char* ansi;
+    };
+    const Case cases[] = {
+        {"abc", true, "abc"},           {"M\xC3\xA4rz", true, "M\xE4rz"},    {"\xE2\x82\xAC", true, "\x80"},
+        {"\xC5\x92", true, "\x8C"},      {"\xC5\x9E", false, ""},             {"ab\xC3", false, ""},
+        {"\xE4rz", false, ""},           {"\xF0\x9F\x98\x80", false, ""},     {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        std::string out = "old";
+        EXPECT_EQ(XbUtf8To1252(c.utf8, out), c.ok) << c.utf8;
+        if (c.ok) {
+            EXPECT_EQ(out, c.ansi) << c.utf8;
+        }
+    }
+}
+
+} // namespace

@@ -50,6 +50,7 @@ protected:
         resetXbState();
         resetXbDateState();
         xbPlatform.now = [] { return XbDateTime{2026, 12, 21, 7, 4, 9}; };
+        xbPlatform.dateNames = XbEnglishDateNames;
         XbInit();
         defineField(1, 2, 8);
         defineField(2, 10, 5);

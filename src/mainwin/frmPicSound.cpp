@@ -1,0 +1,57 @@
+#include "mainwin/frmPicSound.h"
+
+#include "companion/mediafiles.h"
+#include "mainwin/mainstate.h"
+#include "mainwin/promptstyle.h"
+#include "platform/codepage.h"
+
+#include <QLineEdit>
+
+namespace {
+
+constexpr size_t kNameBuffer = 65;
+
+QString NameFound(int16_t (*find)(const std::string&, std::string&), const std::string& line) {
+    std::string buffer(kNameBuffer, ' ');
+    if (find(line, buffer) != 0) return QString();
+    const auto end = buffer.find_last_not_of(' ');
+    return FromAnsi(end == std::string::npos ? std::string() : buffer.substr(0, end + 1));
+}
+
+} // namespace
+
+frmPicSound::frmPicSound(QLineEdit& namesLine, QWidget* parent) : QDialog(parent), namesLine_(namesLine) {
+    ui.setupUi(this);
+    ApplyDialogLook(*this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFixedSize(size());
+    connect(ui.btnOK, &QPushButton::clicked, this, &frmPicSound::btnOK_Click);
+    connect(ui.btnCancel, &QPushButton::clicked, this, &frmPicSound::btnCancel_Click);
+    // Placed where designed, not centred.
+    move(174, 239);
+    Form_Load();
+}
+
+void frmPicSound::Form_Load() {
+    const std::string line = ToAnsi(namesLine_.text());
+    ui.txtWavFile->setText(NameFound(&GetWAVName, line));
+    ui.txtBmpFile->setText(NameFound(&GetBMPName, line));
+}
+
+void frmPicSound::btnOK_Click() {
+    namesLine_.setText(ui.txtWavFile->text() + QStringLiteral(" ") + ui.txtBmpFile->text());
+    gCancel = 0;
+    accept();
+}
+
+void frmPicSound::btnCancel_Click() { reject(); }
+
+void frmPicSound::reject() {
+    gCancel = -1;
+    QDialog::reject();
+}
+
+void frmPicSound::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    PaintTextBoxFrames(*this);
+}

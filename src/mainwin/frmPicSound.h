@@ -1,0 +1,29 @@
+#pragma once
+// The editor of the current entry's wave and picture file names (line 20 of the main
+// window: the wave name, a blank and the picture name). Save puts the two names back on
+// line 20; the caller then saves the entry.
+#include "ui_frmPicSound.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+class frmPicSound : public QDialog {
+    Q_OBJECT
+public:
+    // namesLine: the main window's line 20, read on load and written by Save.
+    explicit frmPicSound(QLineEdit& namesLine, QWidget* parent = nullptr);
+
+    Ui::frmPicSound ui;
+
+    void Form_Load();
+    void btnOK_Click();
+    void btnCancel_Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void reject() override;
+
+private:
+    QLineEdit& namesLine_;
+};

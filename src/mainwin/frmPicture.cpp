@@ -1,0 +1,56 @@
+#include "mainwin/frmPicture.h"
+
+#include "companion/mediafiles.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "store/catalog.h"
+#include "store/windowhelpers.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPixmap>
+
+frmPicture::frmPicture(QWidget* parent) : QDialog(parent) {
+    ui.setupUi(this);
+    // A single border, no caption and no control box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+    ui.Image1->installEventFilter(this);
+}
+
+bool frmPicture::Form_Load(const std::string& namesLine) {
+    std::string buffer(65, ' ');
+    if (GetBMPName(namesLine, buffer) != 0) {
+        MsgBox("Invalid Picture");
+        return false;
+    }
+    const std::string name = buffer.substr(0, buffer.find_last_not_of(' ') + 1);
+    QPixmap picture;
+    if (!picture.load(QString::fromLocal8Bit(ResolvePath(JoinPath(gCatalogDir, name)).c_str()))) {
+        MsgBox("Error Loading Picture: " + name);
+        return false;
+    }
+    ui.Image1->setPixmap(picture);
+    ui.Image1->setGeometry(0, 0, picture.width(), picture.height());
+    setFixedSize(picture.size());
+    CenterForm(*this);
+    return true;
+}
+
+void frmPicture::Image1_Click() {
+    hide();
+    accept();
+}
+
+bool frmPicture::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui.Image1 && event->type() == QEvent::MouseButtonPress) {
+        Image1_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmPicture::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    hide();
+    accept();
+}
