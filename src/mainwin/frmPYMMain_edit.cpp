@@ -65,17 +65,26 @@ void frmPYMMain::mnuESaveEntry_Click() {
 
     const float n = gEntryNo;
     const bool isNew = isNewEntry();
+    bool written = false;
     {
         OpenedKeyIndexes indexes;
         // gEntry still holds the entry as it was read: its keys are the ones stored.
+        const Entry before = gEntry;
         if (!isNew) DeleteEntryKeys(indexes.list(), gEntry, n);
         GetScreenFields(gEntry);
-        if (gEntry.Status == ENTRY_DELETED) SetPanelText(QStringLiteral("Deleted"), QString());
         gEntry.Status = ENTRY_ACTIVE;
-        WriteEntry(gEntry, gCatHeader, gEntryNo, gDatFile);
-        AddEntryKeys(indexes.list(), gEntry, n);
+        written = WriteEntry(gEntry, gCatHeader, gEntryNo, gDatFile);
+        if (written) {
+            if (before.Status == ENTRY_DELETED) SetPanelText(QStringLiteral("Deleted"), QString());
+            AddEntryKeys(indexes.list(), gEntry, n);
+        } else {
+            // The write has been reported; the catalog and its indexes stay as they were
+            // and the typed texts stay on the screen for another try.
+            gEntry = before;
+            if (!isNew && gEntry.Status == ENTRY_ACTIVE) AddEntryKeys(indexes.list(), gEntry, n);
+        }
     }
-    if (isNew) {
+    if (isNew && written) {
         gCatHeader.Count = n;
         WriteCatHeader(gDatFile, gCatHeader);
         mnuEEraseScreen_Click();
@@ -93,21 +102,28 @@ void frmPYMMain::mnuEDeleteEntry_Click() {
         mnuESaveEntry_Click();
         return;
     }
+    // The screen is not read: unsaved edits stay on the screen only. The keys go only once
+    // the entry is stored as deleted, so a failed write leaves entry and index matching.
     gEntry.Status = ENTRY_DELETED;
+    if (!WriteEntry(gEntry, gCatHeader, gEntryNo, gDatFile)) {
+        gEntry.Status = ENTRY_ACTIVE;
+        return;
+    }
     SetPanelText(QStringLiteral("Deleted"), QStringLiteral("DELETED"));
     if (!isNewEntry()) {
         OpenedKeyIndexes indexes;
         DeleteEntryKeys(indexes.list(), gEntry, gEntryNo);
     }
-    // The screen is not read: unsaved edits stay on the screen only.
-    WriteEntry(gEntry, gCatHeader, gEntryNo, gDatFile);
 }
 
 void frmPYMMain::mnuEUndeleteEntry_Click() {
     if (gDatFile == 0 || gEntry.Status != ENTRY_DELETED) return;
     gEntry.Status = ENTRY_ACTIVE;
+    if (!WriteEntry(gEntry, gCatHeader, gEntryNo, gDatFile)) {
+        gEntry.Status = ENTRY_DELETED;
+        return;
+    }
     SetPanelText(QStringLiteral("Deleted"), QString());
-    WriteEntry(gEntry, gCatHeader, gEntryNo, gDatFile);
     if (!isNewEntry()) {
         OpenedKeyIndexes indexes;
         AddEntryKeys(indexes.list(), gEntry, gEntryNo);

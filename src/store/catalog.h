@@ -118,8 +118,9 @@ void CloseCatalogFile(int16_t fileNo);
 // Fields of length 0 keep what the record held; a slot past the end reads blank.
 int16_t ReadEntry(Entry& entry, const CatHeader& header, float entryNo, int16_t fileNo);
 // Writes the entry into its slot, each used field cut or padded to exactly its length;
-// sets entry.Pad. A number below 1 shows "Bad RecNum" and writes nothing.
-void WriteEntry(Entry& entry, const CatHeader& header, float entryNo, int16_t fileNo);
+// sets entry.Pad. A number below 1 shows "Bad RecNum" and writes nothing. Returns true
+// when the slot was written (a failed write has been reported to the user).
+bool WriteEntry(Entry& entry, const CatHeader& header, float entryNo, int16_t fileNo);
 // Reads the settings of gCatalogDir/NAME.SET (clamping PageLength, QVColumnWidth and
 // QVMaxLines) and sets gReportName and gCaseSensitive from them.
 void ReadCatSettings(const std::string& name, CatSettings& settings);

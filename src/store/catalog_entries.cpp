@@ -49,10 +49,10 @@ int16_t ReadEntry(Entry& entry, const CatHeader& header, float entryNo, int16_t 
     return -1;
 }
 
-void WriteEntry(Entry& entry, const CatHeader& header, float entryNo, int16_t fileNo) {
+bool WriteEntry(Entry& entry, const CatHeader& header, float entryNo, int16_t fileNo) {
     if (!(entryNo >= 1)) {
         MsgBox("Bad RecNum");
-        return;
+        return false;
     }
     const int sum = SumOfLengths(header);
     entry.Pad = SlotPad(sum);
@@ -75,7 +75,9 @@ void WriteEntry(Entry& entry, const CatHeader& header, float entryNo, int16_t fi
     try {
         if (slot < 1) throw vb::FileError(vb::ErrBadRecordNumber, "entry number out of range");
         block.Write(fileNo, slot * header.RecLen);
+        return true;
     } catch (const vb::FileError& error) {
         storefile::ReportFileFailure(error);
+        return false;
     }
 }

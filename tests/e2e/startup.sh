@@ -80,11 +80,17 @@ sleep 0.5
 shoot mainwindow-entry
 
 # Exit through the File menu (Alt+F, then X); the program ends by itself.
-xdotool key --clearmodifiers alt+f 2>/dev/null || true
-sleep 0.3
-xdotool key x 2>/dev/null || true
+# Under load the menu may open after the X has been sent: close whatever opened and try again.
 ended() { ! kill -0 "$pym_pid" 2>/dev/null; }
-wait_for 10 ended || fail "File > Exit did not end the program"
+for attempt in 1 2 3 4 5; do
+  xdotool windowfocus "$win" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+f 2>/dev/null || true
+  sleep 0.5
+  xdotool key x 2>/dev/null || true
+  wait_for 3 ended && break
+  xdotool key Escape Escape 2>/dev/null || true
+done
+ended || fail "File > Exit did not end the program"
 wait "$pym_pid" || fail "pym exited with an error"
 pym_pid=""
 # Nothing was edited: the header is written back as it was and the entries are untouched.

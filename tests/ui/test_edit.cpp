@@ -61,6 +61,34 @@ TEST_F(EntryEditing, FirstSaveOfAnEmptyCatalogStoresEntryOneAndMovesOn) {
     EXPECT_TRUE(session.messages.empty());
 }
 
+TEST_F(EntryEditing, AFailedWriteLeavesTheCatalogAndItsIndexAsTheyWere) {
+    openThree();
+    vb::Close(gDatFile);  // every write through the number now fails
+    type(0, "four");
+    type(1, "Damson");
+    window->mnuESaveEntry_Click();
+    EXPECT_EQ(session.messages.size(), 1u);  // the file error, reported once
+    EXPECT_EQ(gCatHeader.Count, 3);
+    EXPECT_EQ(gEntryNo, 4);
+    EXPECT_EQ(line(1), QStringLiteral("Damson"));
+    EXPECT_EQ(indexKeys(1), (Keys{{"Apple", 1}, {"Banana", 2}, {"Cherry", 3}}));
+
+    gDatFile = OpenCatalog(gCatalogDir, gCurCatalog);
+    showEntry(2);
+    vb::Close(gDatFile);
+    type(1, "Blueberry");
+    session.messages.clear();
+    window->mnuESaveEntry_Click();
+    EXPECT_EQ(session.messages.size(), 1u);
+    EXPECT_EQ(gEntry.Fields[1].substr(0, 6), "Banana");
+    EXPECT_EQ(indexKeys(1), (Keys{{"Apple", 1}, {"Banana", 2}, {"Cherry", 3}}));
+
+    window->mnuEDeleteEntry_Click();
+    EXPECT_EQ(gEntry.Status, ENTRY_ACTIVE);
+    EXPECT_NE(window->PanelText("Deleted"), QStringLiteral("DELETED"));
+    EXPECT_EQ(indexKeys(1), (Keys{{"Apple", 1}, {"Banana", 2}, {"Cherry", 3}}));
+}
+
 TEST_F(EntryEditing, SavingAnEditedKeyFieldReplacesItsKeyUnderTheSameNumber) {
     openThree();
     showEntry(2);

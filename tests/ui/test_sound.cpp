@@ -61,7 +61,8 @@ class Sounds : public EditWindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(WriteSilentWave(session.path("LONG.WAV"), 8000 * 3));
-        open({{0, 10}, {20, 25}}, {{Fields({{0, "sounds"}, {20, "LONG.WAV"}})}, {Fields({{0, "silent"}})}});
+        open({{0, 10}, {20, 25}}, {{Fields({{0, "sounds"}, {20, "LONG.WAV"}})}, {Fields({{0, "silent"}})},
+                                   {Fields({{0, "missing"}, {20, "GONE.WAV"}})}});
         gSoundOK = true;
         showEntry(1);
     }
@@ -106,6 +107,15 @@ TEST_F(Sounds, AnEntryWithoutAWaveNameSaysSo) {
     // The sound box does nothing while the Sound command is off.
     QTest::mouseClick(window->ui.Image2, Qt::LeftButton);
     EXPECT_EQ(session.messages.size(), 1u);
+}
+
+TEST_F(Sounds, AWaveTheDeviceCannotOpenIsNotPlayedAndTheNextSoundTriesAgain) {
+    showEntry(3);
+    window->mnuVPlayWav_Click();
+    EXPECT_EQ(window->sPlayingSound, "GONE.WAV");
+    ASSERT_TRUE(waitUntilQuiet());
+    EXPECT_FALSE(window->MMControl1->IsOpen());
+    EXPECT_TRUE(session.messages.empty());
 }
 
 TEST_F(Sounds, WithoutAPreparedDeviceNothingPlaysAndNothingStaysPending) {
