@@ -78,9 +78,11 @@ bool CopyEntries(const std::string& oldDat, const std::string& newDat, const Cat
         Entry old;
         if (!ReadEntry(old, oldHeader, n, source.number())) return false;
         Entry reshaped = ReshapeEntry(old, oldHeader, newHeader);
-        WriteEntry(reshaped, newHeader, n, target.number());
+        // WriteEntry has reported the failure; one report is enough.
+        if (!WriteEntry(reshaped, newHeader, n, target.number())) return false;
     }
-    // WriteEntry reports its own failures; the length shows whether every slot went in.
+    // A buffered write can fail only at the flush: the length shows whether every slot
+    // went in.
     const int64_t count = static_cast<int64_t>(oldHeader.Count);
     const int64_t expected = count > 0 ? (count + 1) * newHeader.RecLen : 54;
     int64_t length = 0;

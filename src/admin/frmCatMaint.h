@@ -54,6 +54,10 @@ private:
     // The checks a new name must pass in sCatDir; false after its message.
     bool NewNameAllowed(const std::string& name, const std::string& abortedText,
                         const std::string& renamedFrom);
+    // The first file of catalog name (besides NAME.DAT) that exists in sCatDir: its
+    // .SET, .MCR or .MEM, and for a rename from renamedFrom the index files it would
+    // move onto. Empty when there is none.
+    std::string LeftoverFileOf(const std::string& name, const std::string& renamedFrom) const;
     void RemoveHighlightedLine();
     void HighlightLine(const std::string& name);
 };

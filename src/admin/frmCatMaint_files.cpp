@@ -114,7 +114,29 @@ bool frmCatMaint::NewNameAllowed(const std::string& name, const std::string& abo
                "the name are the same). " + abortedText);
         return false;
     }
+    // Files left under the new name without its NAME.DAT would be written over by a
+    // rename, or taken over as the new catalog's settings, macros and memos.
+    const std::string leftover = LeftoverFileOf(name, renamedFrom);
+    if (!leftover.empty()) {
+        Beep();
+        MsgBox("Catalog files named " + name + " exist already (" + leftover + "). " + abortedText);
+        return false;
+    }
     return true;
+}
+
+std::string frmCatMaint::LeftoverFileOf(const std::string& name, const std::string& renamedFrom) const {
+    std::vector<std::string> files;
+    for (int ext = 2; ext <= 4; ++ext) files.push_back(name + gCatExt[ext]);
+    // A rename moves the key fields' index files, unless both names give the same ones.
+    if (!renamedFrom.empty() && IndexNameStem(name) != IndexNameStem(renamedFrom)) {
+        for (const int16_t field : KeyFieldsOf(*this, renamedFrom)) files.push_back(IndexFileName(field, name));
+    }
+    for (const std::string& file : files) {
+        const std::string path = ExistingPath(sCatDir, file);
+        if (FileExists(path)) return PathFileName(path);
+    }
+    return std::string();
 }
 
 void frmCatMaint::cmdNew_Click() {
@@ -122,7 +144,6 @@ void frmCatMaint::cmdNew_Click() {
     if (name.empty() || !NewNameAllowed(name, "NEW Aborted.", std::string())) return;
 
     const std::string setPath = JoinPath(sCatDir, name + gCatExt[2]);
-    const bool hadSettings = FileExists(setPath);
     {
         CatalogDirFor browsed(sCatDir);
         InitCatalogDefinition(name, gNewFieldDef, gNewHeader);
@@ -139,10 +160,8 @@ void frmCatMaint::cmdNew_Click() {
     setup.exec();
     if (gCancel != 0) {
         // No catalog came of it: the settings file written for it would be left alone.
-        if (!hadSettings) {
-            std::error_code ignored;
-            fs::remove(ResolvePath(setPath), ignored);
-        }
+        std::error_code ignored;
+        fs::remove(ResolvePath(setPath), ignored);
         return;
     }
     WriteCatalogDefinition(JoinPath(sCatDir, name), gNewFieldDef, gNewHeader);
@@ -272,7 +291,10 @@ void frmCatMaint::cmdReserveSpace_Click() {
     }
     const int16_t file = OpenFileChecked(ResolvePath(JoinPath(sCatDir, name + gCatExt[1])), vb::ModeBinary);
     if (file != 0) {
-        for (int n = 1; n <= count; ++n) WriteEntry(blank, header, header.Count + static_cast<float>(n), file);
+        // WriteEntry reports a failed write (a full disk); the slots after it are not tried.
+        for (int n = 1; n <= count; ++n) {
+            if (!WriteEntry(blank, header, header.Count + static_cast<float>(n), file)) break;
+        }
         try {
             vb::Close(file);
         } catch (const vb::FileError& error) {

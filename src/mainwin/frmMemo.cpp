@@ -92,6 +92,7 @@ void frmMemo::cmdOK_Click() {
     // No file (a file error the user cancelled): nothing is written and the editor stays
     // open, so the text typed is not lost.
     if (memFile == 0) return;
+    const float memoNoBefore = gEntry.MemoNo;
     try {
         const int64_t memoNo =
             gEntry.MemoNo >= 1 ? storefile::WholeNumber(gEntry.MemoNo) : NextMemoNumber(memFile);
@@ -109,7 +110,12 @@ void frmMemo::cmdOK_Click() {
         storefile::ReportFileFailure(error);
         return;
     }
-    WriteEntry(gEntry, gCatHeader, gEntryNo, gDatFile);
+    // An entry that could not be written keeps the memo number it has on disk, and the
+    // editor stays open with the text (a new record written meanwhile stays unused).
+    if (!WriteEntry(gEntry, gCatHeader, gEntryNo, gDatFile)) {
+        gEntry.MemoNo = memoNoBefore;
+        return;
+    }
     gCancel = 0;
     accept();
 }

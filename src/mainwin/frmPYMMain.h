@@ -156,6 +156,8 @@ private:
     QLineEdit* cloneBox(const QLineEdit& from);
     void applyReadOnlyAccess();
     bool isNewEntry() const;
+    // Save Entry; false when the entry could not be written (the screen is kept).
+    bool saveEntry();
     void focusFirstShownLine();
     void showCopyOf(float entryNo);
     std::string namesLine() const;  // line 20 as Windows-1252 text

@@ -52,8 +52,10 @@ void frmPYMMain::focusFirstShownLine() {
     }
 }
 
-void frmPYMMain::mnuESaveEntry_Click() {
-    if (gDatFile == 0) return;
+void frmPYMMain::mnuESaveEntry_Click() { saveEntry(); }
+
+bool frmPYMMain::saveEntry() {
+    if (gDatFile == 0) return false;
     auto saving = std::make_unique<frmBldIndex>(this);
     saving->setWindowTitle(QStringLiteral("Saving..."));
     saving->ui.lblFieldName->clear();
@@ -94,6 +96,7 @@ void frmPYMMain::mnuESaveEntry_Click() {
     // As an owned window closes, its owner becomes the active window again.
     if (isVisible() && !isActiveWindow()) activateWindow();
     focusFirstShownLine();
+    return written;
 }
 
 void frmPYMMain::mnuEDeleteEntry_Click() {
@@ -104,9 +107,10 @@ void frmPYMMain::mnuEDeleteEntry_Click() {
     }
     // The screen is not read: unsaved edits stay on the screen only. The keys go only once
     // the entry is stored as deleted, so a failed write leaves entry and index matching.
+    const int16_t status = gEntry.Status;
     gEntry.Status = ENTRY_DELETED;
     if (!WriteEntry(gEntry, gCatHeader, gEntryNo, gDatFile)) {
-        gEntry.Status = ENTRY_ACTIVE;
+        gEntry.Status = status;
         return;
     }
     SetPanelText(QStringLiteral("Deleted"), QStringLiteral("DELETED"));

@@ -7,6 +7,9 @@
 #include "store/macros.h"
 
 void frmPYMMain::PlayKeyMacro(int16_t keyCode) {
+    // An Alt key that a macro itself sends ("%1" in a hand-made NAME.MCR) plays nothing,
+    // so a macro cannot start itself again without end.
+    if (DeliveringKeystroke()) return;
     int16_t macro = kNoMacro;
     if (keyCode >= '0' && keyCode <= '9') {
         macro = gMacroDigitMap[static_cast<size_t>(keyCode - '0')];

@@ -69,8 +69,13 @@ void frmPYMMain::mnuERemoveMemo_Click() {
     }
     // When the memo file cannot be opened or written the entry keeps its memo number.
     if (!BlankMemoRecord(storefile::WholeNumber(gEntry.MemoNo))) return;
+    const float memoNo = gEntry.MemoNo;
     gEntry.MemoNo = 0;
-    WriteEntry(gEntry, gCatHeader, gEntryNo, gDatFile);
+    // The entry as stored still names the (now blank) record: keep its number.
+    if (!WriteEntry(gEntry, gCatHeader, gEntryNo, gDatFile)) {
+        gEntry.MemoNo = memoNo;
+        return;
+    }
     SetPanelText(QStringLiteral("Deleted"), QString());
 }
 
@@ -80,7 +85,8 @@ void frmPYMMain::mnuEPicSound_Click() {
         frmPicSound names(*txtFieldData(20), this);
         if (names.exec() != QDialog::Accepted) return;
     }
-    mnuESaveEntry_Click();
+    // A save that failed leaves the screen as it is, the new names included, for another try.
+    if (!saveEntry()) return;
     ReadEntry(gEntry, gCatHeader, gEntryNo, gDatFile);
     ShowEntry(gEntry);
 }

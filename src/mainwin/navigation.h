@@ -8,10 +8,14 @@
 #include "mainwin/mainstate.h"
 #include "store/catalog.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class frmPYMMain;
+class QWidget;
 
 // Mode 4: the text sought in every field (case by gCaseSensitive of store/catalog.h).
 inline std::string gSearchText;
@@ -49,6 +53,11 @@ float PrevInRange(Entry& buffer);
 // the chain.
 float NextSeqMatch(Entry& buffer);
 float PrevSeqMatch(Entry& buffer);
+
+// Asks for an entry number with frmEnterNumber under the caption and prompt given.
+// Returns the number; nothing when the prompt was cancelled, or when the number lies
+// outside 1 to Count, after "Entry number is out of range.".
+std::optional<float> AskEntryNumber(QWidget& parent, const QString& caption, const QString& prompt);
 
 // Select Number: asks for an entry number and shows that entry in mode 0 (Edit), or says
 // "Entry number is out of range.".

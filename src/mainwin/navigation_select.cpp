@@ -5,24 +5,32 @@
 #include "mainwin/frmPYMMain.h"
 #include "platform/msgbox.h"
 
-void SelectNumber(frmPYMMain& window) {
+std::optional<float> AskEntryNumber(QWidget& parent, const QString& caption, const QString& prompt) {
     double number = 0;
     {
-        frmEnterNumber prompt(&window);
-        prompt.setWindowTitle(QStringLiteral("Select Number"));
-        prompt.ui.lblUserAction->setText(QStringLiteral("Enter the number of the entry you wish to display."));
-        prompt.exec();
-        if (gCancel != 0) return;
+        frmEnterNumber dialog(&parent);
+        dialog.setWindowTitle(caption);
+        dialog.ui.lblUserAction->setText(prompt);
+        dialog.exec();
+        if (gCancel != 0) return std::nullopt;
         // Digits only: a text too long to be a number reads as out of range.
         bool ok = false;
-        number = prompt.ui.txtNumber->text().toDouble(&ok);
+        number = dialog.ui.txtNumber->text().toDouble(&ok);
         if (!ok) number = -1;
     }
     if (number < 1 || number > gCatHeader.Count) {
         MsgBox("Entry number is out of range.");
-        return;
+        return std::nullopt;
     }
-    gEntryNo = static_cast<float>(number);
+    return static_cast<float>(number);
+}
+
+void SelectNumber(frmPYMMain& window) {
+    const std::optional<float> number =
+        AskEntryNumber(window, QStringLiteral("Select Number"),
+                       QStringLiteral("Enter the number of the entry you wish to display."));
+    if (!number) return;
+    gEntryNo = *number;
     ReadEntry(gEntry, gCatHeader, gEntryNo, gDatFile);
     window.ShowEntry(gEntry);
     window.SetPanelText(QStringLiteral("Entry"),

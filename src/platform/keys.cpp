@@ -102,6 +102,7 @@ std::deque<Keystroke>& PendingKeys() {
 }
 
 bool gDeliveryScheduled = false;
+bool gDelivering = false;
 
 void ScheduleDelivery();
 
@@ -114,6 +115,7 @@ void DeliverNextKeystroke() {
     const Keystroke k = pending.front();
     pending.pop_front();
     QPointer<QWidget> target = QApplication::focusWidget();
+    gDelivering = true;
     if (target) {
         QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
         QApplication::sendEvent(target, &press);
@@ -122,6 +124,7 @@ void DeliverNextKeystroke() {
         QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
         QApplication::sendEvent(target, &release);
     }
+    gDelivering = false;
     if (!pending.empty()) ScheduleDelivery();
 }
 
@@ -180,6 +183,8 @@ void SendKeys(const std::string& keystrokes) {
 }
 
 bool KeystrokesPending() { return !PendingKeys().empty(); }
+
+bool DeliveringKeystroke() { return gDelivering; }
 
 void resetKeysState() { PendingKeys().clear(); }
 

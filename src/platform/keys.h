@@ -35,6 +35,10 @@ void SendKeys(const std::string& keystrokes);
 // True while sent keystrokes are still waiting to be delivered.
 bool KeystrokesPending();
 
+// True while a sent keystroke is being delivered, so that a key handler can tell it from a
+// key the user pressed.
+bool DeliveringKeystroke();
+
 // Drops the keystrokes not yet delivered (used by tests).
 void resetKeysState();
 

@@ -87,6 +87,7 @@ class NewNameRefused : public CatMaintTest, public ::testing::WithParamInterface
 TEST_P(NewNameRefused, NothingIsWritten) {
     MakeCatalog(catDir, "COINS", {{0, 10}});
     MakeCatalog(catDir, "STAMPCOL", {{0, 10}});
+    WriteFileBytes(catFile("BOOKS.MCR"), "macros of a catalog gone");
     const auto before = std::filesystem::directory_iterator(catDir);
     const size_t filesBefore = std::distance(before, std::filesystem::directory_iterator());
     frmCatMaint window;
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedName{"STAMPCAT", "Catalog STAMPCOL uses the same index files (the first six characters "
                                 "of the name are the same). NEW Aborted."},
         RefusedName{"COINSX", "Catalog COINS uses the same index files (the first six characters of "
-                              "the name are the same). NEW Aborted."}));
+                              "the name are the same). NEW Aborted."},
+        RefusedName{"books", "Catalog files named BOOKS exist already (BOOKS.MCR). NEW Aborted."}));
 
 TEST_F(CatMaintTest, NewAfterNoStartsFromTheDefaultDefinitionInTheBrowsedDirectory) {
     MakeCatalog(catDir, "COINS", {{0, 10}, {3, 20}});
@@ -238,6 +240,32 @@ TEST_F(CatMaintTest, RenameToAnExistingNameIsRefused) {
     EXPECT_TRUE(Exists(catFile("BOOKS.DAT")));
 }
 
+class RenameOntoLeftover : public CatMaintTest, public ::testing::WithParamInterface<const char*> {};
+
+// A file already under the new name is never written over, nor taken over by the catalog.
+TEST_P(RenameOntoLeftover, IsRefusedAndMovesNothing) {
+    MakeCatalog(catDir, "COINS", {{0, 10}, {4, 6}}, {{}}, {{4, FIELD_KEY}});
+    WriteFileBytes(catFile("COINS.MEM"), "memo");
+    WriteFileBytes(catFile("COINS.MCR"), "macros");
+    WriteFileBytes(catFile(IndexFileName(4, "COINS")), "index");
+    WriteFileBytes(catFile(GetParam()), "left over");
+    const std::vector<std::string> kept{"COINS.DAT", "COINS.SET", "COINS.MEM", "COINS.MCR", "COINSX04.WDX"};
+    std::vector<std::string> before;
+    for (const std::string& file : kept) before.push_back(ReadFileBytes(catFile(file)));
+    frmCatMaint window;
+    AnswerPrompt("money");
+    window.cmdRename_Click();
+    EXPECT_EQ(msg.texts(), std::vector<std::string>{"Catalog files named MONEY exist already (" +
+                                                    std::string(GetParam()) + "). Rename Aborted."});
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(ReadFileBytes(catFile(kept[i])), before[i]) << kept[i];
+    EXPECT_EQ(ReadFileBytes(catFile(GetParam())), "left over");
+    EXPECT_FALSE(Exists(catFile("MONEY.DAT")));
+    EXPECT_EQ(ListLines(window), std::vector<std::string>{"COINS   \t1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RenameOntoLeftover,
+                         ::testing::Values("MONEY.SET", "money.mcr", "MONEY.MEM", "MONEYX04.WDX"));
+
 TEST_F(CatMaintTest, RenameWithinTheSameIndexNamesIsAllowed) {
     MakeCatalog(catDir, "COINSA", {{0, 10}});
     frmCatMaint window;
@@ -263,6 +291,25 @@ TEST_F(CatMaintTest, ReserveSpaceWritesBlankSlotsAfterTheLastEntry) {
     CatHeader header;
     ReadCatalogDefinition(catDir, "COINS", defs, header);
     EXPECT_EQ(header.Count, 10);
+}
+
+TEST_F(CatMaintTest, ReserveSpaceOnAFullDiskStopsAtTheFirstFailure) {
+    MakeCatalog(catDir, "COINS", {{0, 10}}, std::vector<TestCatalogEntry>(2));
+    frmCatMaint window;
+    msg.answer(IDYES);
+    AnswerPrompt("9999");
+    {
+        const FileSizeLimit full(4096);
+        window.cmdReserveSpace_Click();
+    }
+    // The question, then one report of the failed write, not one for each slot.
+    ASSERT_GE(msg.texts().size(), 2u);
+    EXPECT_LE(msg.texts().size(), 3u);
+    EXPECT_EQ(msg.texts().front(), "527.3 K will be used. Proceed?");
+    FieldDefs defs;
+    CatHeader header;
+    ReadCatalogDefinition(catDir, "COINS", defs, header);
+    EXPECT_EQ(header.Count, 2);
 }
 
 TEST_F(CatMaintTest, ReserveSpaceAnsweredNoWritesNothing) {

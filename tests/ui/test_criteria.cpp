@@ -9,6 +9,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -177,6 +178,9 @@ struct SeekCase {
     std::string keyText;
 };
 
+// The entries of SEEK in the order of their keys.
+const std::vector<float> kKeyOrder = {5, 2, 4, 3, 1};
+
 class SeekStartCases : public SeekStart, public ::testing::WithParamInterface<SeekCase> {};
 
 TEST_P(SeekStartCases, FindsTheFirstKeyAtOrAfterTheStartKey) {
@@ -189,8 +193,9 @@ TEST_P(SeekStartCases, FindsTheFirstKeyAtOrAfterTheStartKey) {
     ASSERT_GE(handle, 0);
     if (c.entryNo > 0) {
         // The index stands on that key: the walk goes on with the key after it.
-        const float after = IndexNext(handle);
-        EXPECT_NE(after, c.entryNo);
+        const auto at = std::find(kKeyOrder.begin(), kKeyOrder.end(), c.entryNo);
+        ASSERT_NE(at, kKeyOrder.end());
+        EXPECT_EQ(IndexNext(handle), at + 1 == kKeyOrder.end() ? 0.0f : *(at + 1));
     }
     EXPECT_TRUE(session.messages.empty());
 }

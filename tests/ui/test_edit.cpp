@@ -87,6 +87,10 @@ TEST_F(EntryEditing, AFailedWriteLeavesTheCatalogAndItsIndexAsTheyWere) {
     EXPECT_EQ(gEntry.Status, ENTRY_ACTIVE);
     EXPECT_NE(window->PanelText("Deleted"), QStringLiteral("DELETED"));
     EXPECT_EQ(indexKeys(1), (Keys{{"Apple", 1}, {"Banana", 2}, {"Cherry", 3}}));
+    // A failed delete gives back whatever status the entry had (here that of a blank slot).
+    gEntry.Status = 0;
+    window->mnuEDeleteEntry_Click();
+    EXPECT_EQ(gEntry.Status, 0);
 }
 
 TEST_F(EntryEditing, SavingAnEditedKeyFieldReplacesItsKeyUnderTheSameNumber) {

@@ -65,6 +65,12 @@ TEST_F(Macros, StoredSpecialCharactersAreTypedAndEnterMovesOn) {
     EXPECT_EQ(QApplication::focusWidget(), window->txtFieldData(3));
 }
 
+TEST_F(Macros, AMacroSendingItsOwnAltKeyDoesNotPlayItselfAgain) {
+    gMacros[0] = "%1x";  // hand-made: the editor would store "{%}1x"
+    EXPECT_EQ(typedBy(Qt::Key_1), QStringLiteral("x"));
+    EXPECT_FALSE(KeystrokesPending());
+}
+
 // Runs the editor; the action gets it while it is open.
 void EditMacros(frmPYMMain& window, const std::function<void(frmEditMacro&)>& action) {
     ModalDriver driver;

@@ -4,6 +4,7 @@
 
 #include "mainwin/frmMemo.h"
 #include "mainwin/mainstate.h"
+#include "platform/vbfile.h"
 #include "store/memo.h"
 #include "support/temp_dirs.h"
 
@@ -150,6 +151,28 @@ TEST_F(Memos, AMemoFileThatCannotBeOpenedWritesNothing) {
     window->mnuERemoveMemo_Click();
     EXPECT_EQ(gEntry.MemoNo, 3);
     EXPECT_EQ(stored(2).MemoNo, 3);
+    EXPECT_EQ(window->PanelText("Deleted"), QStringLiteral("SEE MEMO"));
+}
+
+TEST_F(Memos, AnEntryThatCannotBeWrittenKeepsTheMemoNumberItHasOnDisk) {
+    showEntry(1);
+    vb::Close(gDatFile);  // every entry write now fails
+    editMemo([](frmMemo& editor) {
+        editor.ui.txtMemo->setPlainText("typed");
+        editor.ui.cmdOK->click();
+        EXPECT_TRUE(editor.isVisible());  // the text is not lost
+        editor.ui.cmdCancel->click();
+    });
+    EXPECT_EQ(gEntry.MemoNo, 0);
+    EXPECT_EQ(window->PanelText("Deleted"), QString());
+
+    gDatFile = OpenCatalog(gCatalogDir, gCurCatalog);
+    showEntry(2);
+    vb::Close(gDatFile);
+    session.messages.clear();
+    window->mnuERemoveMemo_Click();
+    EXPECT_EQ(session.messages.size(), 1u);
+    EXPECT_EQ(gEntry.MemoNo, 3);
     EXPECT_EQ(window->PanelText("Deleted"), QStringLiteral("SEE MEMO"));
 }
 

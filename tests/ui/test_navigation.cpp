@@ -71,6 +71,8 @@ TEST_F(NavigationTest, AlphaSearchSkipsNonMatchesAndEndsAtTheFirstStop) {
     // The index stands on Sf now; going back meets the entry shown (Se) and passes it.
     EXPECT_EQ(walk(Way::Previous), (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(said(), (Events{"beep", "You are at the beginning."}));
+    // Adams ended that walk; going forward meets the entry shown (Sa) and passes it.
+    EXPECT_EQ(walk(Way::Next), (std::vector<int>{2, 3, 5}));
 }
 
 TEST_F(NavigationTest, AlphaSearchNextStopsPastTheEndValuesButPreviousDoesNot) {
@@ -80,12 +82,12 @@ TEST_F(NavigationTest, AlphaSearchNextStopsPastTheEndValuesButPreviousDoesNot) {
     gSearchCrit[0] = {1, "S"};
     gAlphaEndCount = 1;
     gAlphaEnd[0] = {1, "sb"};
-    showAt(3, true);
-    EXPECT_EQ(walk(Way::Previous), (std::vector<int>{2, 1}));  // Sc lies past "sb" too
-    EXPECT_EQ(said(), (Events{"beep", "You are at the beginning."}));
     showAt(1, true);
-    EXPECT_EQ(walk(Way::Next), (std::vector<int>{2}));
+    EXPECT_EQ(walk(Way::Next), (std::vector<int>{2}));  // Sc lies past "sb"
     EXPECT_EQ(said(), (Events{"beep", "You are at the end."}));
+    showAt(5, true);
+    EXPECT_EQ(walk(Way::Previous), (std::vector<int>{4, 3, 2, 1}));  // Sd and Sc as well
+    EXPECT_EQ(said(), (Events{"beep", "You are at the beginning."}));
 }
 
 TEST_F(NavigationTest, FindDeletedWalksByNumberAndRefusesStepsWhileEventsRun) {

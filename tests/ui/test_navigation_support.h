@@ -8,6 +8,7 @@
 #include "mainwin/criteria.h"
 #include "mainwin/navigation.h"
 #include "platform/events.h"
+#include "platform/msgbox.h"
 #include "store/keyindex.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,17 @@ protected:
         resetCriteriaState();
         resetNavigationState();
         gKeyField = 1;
+        // Every box is a plain one (OK, no icon, the program's title) shown after the
+        // normal pointer is back.
+        MsgBoxHandler checked = SetMsgBoxHandler({});
+        checked.msgBox = [this, record = checked.msgBox](const std::string& text, int flags,
+                                                         const std::string& title) {
+            if (flags != MB_OK || title != kProgramTitle || IsHourglassPointer()) unplainBoxes.push_back(text);
+            return record(text, flags, title);
+        };
+        SetMsgBoxHandler(checked);
     }
+    void TearDown() override { EXPECT_EQ(unplainBoxes, std::vector<std::string>{}); }
     ~NavigationTest() override {
         if (alphaIndex >= 0) IndexClose(alphaIndex);
         resetCriteriaState();
@@ -105,5 +116,6 @@ protected:
     }
 
     UiSession session;
+    std::vector<std::string> unplainBoxes;
     int16_t alphaIndex = -1;
 };

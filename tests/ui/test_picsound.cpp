@@ -4,6 +4,7 @@
 
 #include "mainwin/frmPicSound.h"
 #include "mainwin/frmPicture.h"
+#include "platform/vbfile.h"
 
 #include <QImage>
 #include <QLabel>
@@ -66,6 +67,25 @@ TEST_F(Pictures, OnlyAPictureNameStoresABlankAndTheName) {
     EXPECT_FALSE(soundEnabled());
     EXPECT_EQ(thumbnailColour(), kRed);
     EXPECT_TRUE(session.messages.empty());
+}
+
+TEST_F(Pictures, AFailedSaveKeepsTheNewNamesAndTheTypedTextsOnScreen) {
+    showEntry(3);
+    type(0, "edited");
+    vb::Close(gDatFile);  // the save's write fails
+    ModalDriver driver;
+    driver.then([](QWidget* modal) {
+        auto* names = qobject_cast<frmPicSound*>(modal);
+        ASSERT_NE(names, nullptr);
+        names->ui.txtBmpFile->setText("PIC.BMP");
+        names->ui.btnOK->click();
+    });
+    window->mnuEPicSound_Click();
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(session.messages.size(), 1u);  // the write error, and no read after it
+    EXPECT_EQ(line(0), QStringLiteral("edited"));
+    EXPECT_EQ(line(20), QStringLiteral(" PIC.BMP"));
+    EXPECT_EQ(gEntryNo, 3);
 }
 
 TEST_F(Pictures, PictureWindowTakesThePicturesSizeAndClosesOnAKeyOrAClick) {
