@@ -1,8 +1,11 @@
 # Sourced by run.sh and test.sh: makes sure the Debian packages the build needs are there.
 # As root it installs what is missing; otherwise it prints the one command to run.
+# Installed without recommended packages, so some that are only recommended are named here:
+# gstreamer1.0-plugins-base lets Qt's media layer see the audio server (else the sound tests
+# skip their playing), libclang-rt-dev holds the fuzzer and sanitizer runtimes clang needs.
 PYM_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libsqlite3-dev
   libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps poppler-utils
-  pulseaudio fonts-dejavu-core"
+  pulseaudio gstreamer1.0-plugins-base fonts-dejavu-core clang libclang-rt-dev"
 
 pym_ensure_packages() {
   local missing=()

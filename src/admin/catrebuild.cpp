@@ -130,6 +130,7 @@ bool RebuildCatalog(const std::string& dir, const std::string& name, const CatHe
     // Leftovers of an earlier run would leave stale bytes in the new files.
     RemoveQuietly(tmpDat);
     RemoveQuietly(tmpSet);
+    RemoveQuietly(CatalogFile(dir, kRebuildCatalog, ".OLD"));
     std::error_code error;
     // The copy carries the settings and every other byte of NAME.SET; the field records
     // are then written over it.
@@ -141,14 +142,27 @@ bool RebuildCatalog(const std::string& dir, const std::string& name, const CatHe
     if (!SyncFile(tmpDat) || !SyncFile(tmpSet)) return fail();
 
     // The data file carries the lengths, so once it is in place the entries and the header
-    // agree; the field records follow.
+    // agree; the field records follow. A second name of the old data file lets a failed
+    // replacement of NAME.SET put the old catalog back whole.
+    const std::string keptDat = CatalogFile(dir, kRebuildCatalog, ".OLD");
+    RemoveQuietly(keptDat);
+    fs::create_hard_link(oldDat, keptDat, error);
+    const bool kept = !error;
     fs::rename(tmpDat, oldDat, error);
-    if (error) return fail();
+    if (error) {
+        RemoveQuietly(keptDat);
+        return fail();
+    }
     fs::rename(tmpSet, oldSet, error);
+    if (error && kept) {
+        std::error_code restored;
+        fs::rename(keptDat, oldDat, restored);
+        if (!restored) return fail();
+    }
+    RemoveQuietly(keptDat);
     if (error) {
         RemoveQuietly(tmpSet);
         MsgBox("The field names of the catalog could not be updated.", MB_ICONEXCLAMATION);
-        return true;
     }
     return true;
 }

@@ -17,7 +17,8 @@ Entry ReshapeEntry(const Entry& old, const CatHeader& oldHeader, const CatHeader
 // NAME.SET with the new field records) and TMP$$$.DAT (the new header and entries 1 to
 // oldHeader.Count reshaped) are written and flushed completely first; only then do they
 // replace NAME.DAT and NAME.SET by renaming, so the catalog is at every moment either its
-// old self or its new one. beforeEntry, when given, is asked before each entry and stops
+// old self or its new one (a failed replacement of NAME.SET puts the old NAME.DAT back
+// from its second name TMP$$$.OLD). beforeEntry, when given, is asked before each entry and stops
 // the rebuild by returning false. Returns true when the catalog has the new layout; on
 // any failure the temporary files are removed, the catalog is left as it was and false
 // is returned (after a message).

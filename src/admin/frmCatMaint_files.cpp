@@ -158,13 +158,28 @@ void frmCatMaint::cmdNew_Click() {
     frmCatSetup setup(this);
     setup.setWindowTitle(FromAnsi("Catalog Setup  (" + name + ")"));
     setup.exec();
+    // Neither file was there before (NewNameAllowed): a catalog that did not come about
+    // leaves none of them behind.
+    auto removeNewFiles = [&] {
+        for (const std::string& path : {setPath, JoinPath(sCatDir, name + gCatExt[1])}) {
+            std::error_code ignored;
+            fs::remove(ResolvePath(path), ignored);
+        }
+    };
     if (gCancel != 0) {
-        // No catalog came of it: the settings file written for it would be left alone.
-        std::error_code ignored;
-        fs::remove(ResolvePath(setPath), ignored);
+        removeNewFiles();
         return;
     }
     WriteCatalogDefinition(JoinPath(sCatDir, name), gNewFieldDef, gNewHeader);
+    // The store has reported a failed write; a catalog short of its definition is not listed.
+    std::error_code error;
+    const auto setBytes = fs::file_size(ResolvePath(setPath), error);
+    const auto datBytes = error ? 0 : fs::file_size(ResolvePath(JoinPath(sCatDir, name + gCatExt[1])), error);
+    if (error || setBytes < static_cast<uintmax_t>(kSetFileBytes) || datBytes < static_cast<uintmax_t>(kHeaderBytes)) {
+        removeNewFiles();
+        MsgBox("The catalog could not be created. NEW Aborted.", MB_ICONEXCLAMATION);
+        return;
+    }
     AddCatalogToList(name);
     EnableCatalogButtons(true);
     if (ui.lstDB->currentRow() < 0) ui.lstDB->setCurrentRow(0);
@@ -291,14 +306,16 @@ void frmCatMaint::cmdReserveSpace_Click() {
     }
     const int16_t file = OpenFileChecked(ResolvePath(JoinPath(sCatDir, name + gCatExt[1])), vb::ModeBinary);
     if (file != 0) {
-        // WriteEntry reports a failed write (a full disk); the slots after it are not tried.
-        for (int n = 1; n <= count; ++n) {
-            if (!WriteEntry(blank, header, header.Count + static_cast<float>(n), file)) break;
-        }
+        // WriteEntry reports a failed write (a full disk); the slots after it are not tried,
+        // and the close that fails on the same cause is not reported again.
+        bool written = true;
+        for (int n = 1; n <= count && written; ++n)
+            written = WriteEntry(blank, header, header.Count + static_cast<float>(n), file);
         try {
             vb::Close(file);
         } catch (const vb::FileError& error) {
-            MsgBox(std::string("The space could not be reserved: ") + error.what(), MB_ICONEXCLAMATION);
+            if (written)
+                MsgBox(std::string("The space could not be reserved: ") + error.what(), MB_ICONEXCLAMATION);
         }
     }
     SetNormalPointer();

@@ -169,6 +169,10 @@ bool IndexDb::IsDamaged() const {
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
+bool IndexDb::TransactionAlive() const {
+    return inTransaction_ && sqlite3_get_autocommit(db_) == 0;
+}
+
 bool IndexDb::Exec(const char* sql) {
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -236,6 +240,7 @@ bool IndexDb::PrepareStatements() {
 
 int32_t IndexDb::Clear() {
     DropPending();
+    if (!TransactionAlive()) return NDX_FAILED;
     {
         StepScope scope(clear_.get());
         if (sqlite3_step(clear_.get()) != SQLITE_DONE) return NDX_FAILED;
@@ -256,6 +261,7 @@ void IndexDb::DropPending() {
 
 bool IndexDb::LoadPending() {
     if (!loading_) return true;
+    if (!TransactionAlive()) return false;
     const auto textOf = [this](const PendingKey& k) { return pendingText_.data() + k.offset; };
     // The table's order (key, extra, entry); 0 for the rows that differ only in their tie.
     const auto compare = [&](const PendingKey& a, const PendingKey& b) {
@@ -322,6 +328,7 @@ int32_t IndexDb::Insert(const std::string& key, int64_t extra, int64_t entry) {
         }
         return NDX_OK;
     }
+    if (!TransactionAlive()) return NDX_FAILED;
     {
         StepScope scope(insert_.get());
         BindKey(insert_.get(), 1, key);
@@ -344,7 +351,7 @@ int32_t IndexDb::Insert(const std::string& key, int64_t extra, int64_t entry) {
 }
 
 int32_t IndexDb::Remove(const std::string& key, int64_t entry) {
-    if (!LoadPending()) return NDX_FAILED;
+    if (!LoadPending() || !TransactionAlive()) return NDX_FAILED;
     StepScope scope(remove_.get());
     BindKey(remove_.get(), 1, key);
     sqlite3_bind_int64(remove_.get(), 2, entry);
@@ -406,7 +413,7 @@ int32_t IndexDb::Seek(const std::string& key, IndexRow& row) {
 
 int32_t IndexDb::Commit(bool reopen) {
     if (!inTransaction_) return NDX_FAILED;
-    if (!LoadPending() || !Exec("COMMIT")) {
+    if (!TransactionAlive() || !LoadPending() || !Exec("COMMIT")) {
         // The changes cannot be kept (disk full, I/O error): give them up so that the file
         // stays as it was at the last commit.
         DropPending();

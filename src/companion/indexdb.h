@@ -80,6 +80,10 @@ private:
     void DropPending();
     int32_t InsertRow(std::string_view key, int64_t extra, int64_t entry, int64_t tie);
     bool IsDamaged() const;  // the last failure came from a damaged or foreign file
+    // The transaction begun at the open is still there. SQLite rolls a whole transaction
+    // back by itself after some failures (an I/O error, a full disk); later changes would
+    // then each be committed at once, so they are refused until the close instead.
+    bool TransactionAlive() const;
     bool Exec(const char* sql);
     bool Prepare(Statement& statement, const char* sql);
     int32_t StepRow(sqlite3_stmt* statement, IndexRow& row);

@@ -4,6 +4,7 @@
 #include "mainwin/promptstyle.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
+#include "store/catalog.h"
 #include "store/macros.h"
 
 #include <string>
@@ -79,7 +80,8 @@ void frmEditMacro::cmdSave_Click() {
     std::string buffer(kStoredBuffer, ' ');
     const int16_t length = FilterMacro(text, buffer);
     gMacros[static_cast<size_t>(item)] = buffer.substr(0, static_cast<size_t>(length));
-    SaveMacros();
+    // Without an open catalog there is no NAME.MCR to write: the text stays in memory only.
+    if (gDatFile != 0) SaveMacros();
 }
 
 void frmEditMacro::cmdOK_Click() { accept(); }

@@ -4,6 +4,7 @@
 #include "companion/dialogs.h"
 #include "companion/mediafiles.h"
 #include "mainwin/frmAbout.h"
+#include "mainwin/frmPicSound.h"
 #include "mainwin/mainstate.h"
 #include "mainwin/resources.h"
 #include "platform/codepage.h"
@@ -300,18 +301,16 @@ void frmPYMMain::ShowEntry(const Entry& e) {
         txtFieldData(i)->setText(FromAnsi(TrimRight(e.Fields[static_cast<size_t>(i)])));
     }
     const std::string names = lineCount_ > 20 ? ToAnsi(txtFieldData(20)->text()) : std::string();
-    std::string buffer(65, ' ');
-    if (GetWAVName(names, buffer) == 0) {
+    if (!NamedFile(GetWAVName, names).empty()) {
         EnableSoundMenu();
         ui.Image2->setPixmap(ui.Image4->pixmap());
     } else {
         DisableSoundMenu();
         ui.Image2->setPixmap(ui.Image3->pixmap());
     }
-    buffer.assign(65, ' ');
-    if (GetBMPName(names, buffer) == 0) {
+    if (const std::string picture = NamedFile(GetBMPName, names); !picture.empty()) {
         EnablePictureMenu();
-        if (!ui.Image1->isHidden()) showEntryPicture(TrimRight(buffer));
+        if (!ui.Image1->isHidden()) showEntryPicture(picture);
     } else {
         DisablePictureMenu();
         ui.Image1->setPixmap(ui.Image3->pixmap());

@@ -2,12 +2,11 @@
 // ditto. Save is the only command that takes the screen's texts into the catalog; it keeps
 // every key index in step with the stored entry.
 #include "mainwin/frmBldIndex.h"
-#include "mainwin/frmEnterNumber.h"
 #include "mainwin/frmPYMMain.h"
 #include "mainwin/mainstate.h"
+#include "mainwin/navigation.h"
 #include "platform/codepage.h"
 #include "platform/events.h"
-#include "platform/msgbox.h"
 #include "store/keyindex.h"
 
 #include <QLineEdit>
@@ -148,23 +147,9 @@ void frmPYMMain::mnuECopyLast_Click() {
 
 void frmPYMMain::mnuECopyPrev_Click() {
     if (gDatFile == 0) return;
-    double number = 0;
-    {
-        frmEnterNumber prompt(this);
-        prompt.setWindowTitle(QStringLiteral("Copy Any Previous"));
-        prompt.ui.lblUserAction->setText(QStringLiteral("Enter the number of the entry you wish to copy."));
-        prompt.exec();
-        if (gCancel != 0) return;
-        // Digits only: a text too long to be a number reads as out of range.
-        bool ok = false;
-        number = prompt.ui.txtNumber->text().toDouble(&ok);
-        if (!ok) number = -1;
-    }
-    if (number < 1 || number > gCatHeader.Count) {
-        MsgBox("Entry number is out of range.");
-        return;
-    }
-    showCopyOf(static_cast<float>(number));
+    if (const auto number = AskEntryNumber(*this, QStringLiteral("Copy Any Previous"),
+                                           QStringLiteral("Enter the number of the entry you wish to copy.")))
+        showCopyOf(*number);
 }
 
 void frmPYMMain::DittoField() {

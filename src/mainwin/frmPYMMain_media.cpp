@@ -20,13 +20,6 @@
 
 namespace {
 
-// A name GetWAVName or GetBMPName found in line 20, or "" when there is none.
-std::string NameOnLine(int16_t (*find)(const std::string&, std::string&), const std::string& line) {
-    std::string buffer(65, ' ');
-    if (find(line, buffer) != 0) return std::string();
-    return buffer.substr(0, buffer.find_last_not_of(' ') + 1);
-}
-
 // Writes 1420 blanks over memo record memoNo. False (after the message) when the file
 // could not be opened or written.
 bool BlankMemoRecord(int64_t memoNo) {
@@ -107,7 +100,7 @@ void frmPYMMain::mnuVThumbnail_Click() {
     }
     ui.mnuVThumbnail->setChecked(true);
     ui.Image1->show();
-    if (const std::string name = NameOnLine(&GetBMPName, namesLine()); !name.empty()) showEntryPicture(name);
+    if (const std::string name = NamedFile(&GetBMPName, namesLine()); !name.empty()) showEntryPicture(name);
 }
 
 void frmPYMMain::mnuVPlayWav_Click() {
@@ -115,7 +108,7 @@ void frmPYMMain::mnuVPlayWav_Click() {
         MMControl1->Command(QStringLiteral("Stop"));
         return;
     }
-    const std::string name = NameOnLine(&GetWAVName, namesLine());
+    const std::string name = NamedFile(&GetWAVName, namesLine());
     if (name.empty()) {
         MsgBox("No Sound File");
         return;

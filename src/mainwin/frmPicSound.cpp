@@ -7,18 +7,12 @@
 
 #include <QLineEdit>
 
-namespace {
-
-constexpr size_t kNameBuffer = 65;
-
-QString NameFound(int16_t (*find)(const std::string&, std::string&), const std::string& line) {
-    std::string buffer(kNameBuffer, ' ');
-    if (find(line, buffer) != 0) return QString();
+std::string NamedFile(int16_t (*find)(const std::string&, std::string&), const std::string& namesLine) {
+    std::string buffer(65, ' ');
+    if (find(namesLine, buffer) != 0) return std::string();
     const auto end = buffer.find_last_not_of(' ');
-    return FromAnsi(end == std::string::npos ? std::string() : buffer.substr(0, end + 1));
+    return end == std::string::npos ? std::string() : buffer.substr(0, end + 1);
 }
-
-} // namespace
 
 frmPicSound::frmPicSound(QLineEdit& namesLine, QWidget* parent) : QDialog(parent), namesLine_(namesLine) {
     ui.setupUi(this);
@@ -34,8 +28,8 @@ frmPicSound::frmPicSound(QLineEdit& namesLine, QWidget* parent) : QDialog(parent
 
 void frmPicSound::Form_Load() {
     const std::string line = ToAnsi(namesLine_.text());
-    ui.txtWavFile->setText(NameFound(&GetWAVName, line));
-    ui.txtBmpFile->setText(NameFound(&GetBMPName, line));
+    ui.txtWavFile->setText(FromAnsi(NamedFile(&GetWAVName, line)));
+    ui.txtBmpFile->setText(FromAnsi(NamedFile(&GetBMPName, line)));
 }
 
 void frmPicSound::btnOK_Click() {

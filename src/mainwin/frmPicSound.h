@@ -6,7 +6,14 @@
 
 #include <QDialog>
 
+#include <cstdint>
+#include <string>
+
 class QLineEdit;
+
+// The wave (find = GetWAVName) or picture (GetBMPName) file name that the text of line 20
+// names, or "" when it names none.
+std::string NamedFile(int16_t (*find)(const std::string&, std::string&), const std::string& namesLine);
 
 class frmPicSound : public QDialog {
     Q_OBJECT

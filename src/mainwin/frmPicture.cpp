@@ -1,6 +1,7 @@
 #include "mainwin/frmPicture.h"
 
 #include "companion/mediafiles.h"
+#include "mainwin/frmPicSound.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "store/catalog.h"
@@ -18,12 +19,11 @@ frmPicture::frmPicture(QWidget* parent) : QDialog(parent) {
 }
 
 bool frmPicture::Form_Load(const std::string& namesLine) {
-    std::string buffer(65, ' ');
-    if (GetBMPName(namesLine, buffer) != 0) {
+    const std::string name = NamedFile(&GetBMPName, namesLine);
+    if (name.empty()) {
         MsgBox("Invalid Picture");
         return false;
     }
-    const std::string name = buffer.substr(0, buffer.find_last_not_of(' ') + 1);
     QPixmap picture;
     if (!picture.load(QString::fromLocal8Bit(ResolvePath(JoinPath(gCatalogDir, name)).c_str()))) {
         MsgBox("Error Loading Picture: " + name);

@@ -59,6 +59,9 @@ int ShowQtMessageBox(const std::string& text, int flags, const std::string& titl
     }
     QMessageBox box(IconOf(flags), DialogText(title), DialogText(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // The texts are the program's own, often with a catalog or file name in them: never
+    // read as markup.
+    box.setTextFormat(Qt::PlainText);
     const std::vector<ButtonResult> buttons = ButtonsOf(flags);
     QMessageBox::StandardButtons all;
     for (const ButtonResult& b : buttons) all |= b.button;

@@ -91,6 +91,9 @@ struct OpenFile {
     size_t winLen = 0;
     bool winValid = false;
     size_t dirtyLo = 0, dirtyHi = 0;
+    // Another number on the same file was closed, perhaps after growing it: the length
+    // is taken from the disk again before the next use.
+    bool stale = false;
 
     ~OpenFile() {
         if (fd >= 0) ::close(fd);
@@ -117,6 +120,7 @@ struct OpenFile {
         struct stat st{};
         if (::fstat(fd, &st) != 0) ThrowErrno(errno, "stat " + path);
         size = st.st_size;
+        stale = false;
     }
 
     // Makes the window start at offset, filled from the file.
@@ -209,6 +213,7 @@ OpenFile& Use(int16_t fileNo) {
         if (shared) f.reload();
         gLastUsed = &f;
     }
+    if (f.stale) f.reload();
     return f;
 }
 
@@ -318,6 +323,9 @@ void Close(int16_t fileNo) {
     if (fileNo < 1 || fileNo > kMaxFileNumber || !gFiles[fileNo]) return;
     std::unique_ptr<OpenFile> file = std::move(gFiles[fileNo]);
     if (gLastUsed == file.get()) gLastUsed = nullptr;
+    for (auto& other : gFiles) {
+        if (other && other->dev == file->dev && other->ino == file->ino) other->stale = true;
+    }
     file->flush();
     int fd = file->fd;
     file->fd = -1;

@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -422,6 +424,48 @@ TEST_F(NdxTest, CrashBeforeCloseLeavesOldContents) {
         ASSERT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(ContentsOf(path), (std::vector<int32_t>{1, 2, 3})) << "mode " << mode;
     }
+}
+
+
+// A write failure in mid-transaction makes SQLite roll the whole transaction back; what
+// is added after it must not be committed on its own.
+TEST_F(NdxTest, ChangesAfterAFailedWriteAreRefusedUntilTheClose) {
+    const std::string path = Path("full.wdx");
+    std::vector<Key> keys;
+    for (int i = 0; i < 300; ++i) keys.push_back({"key" + std::to_string(i * 7 % 300), i + 1, 0});
+    MakeIndex(path, keys);
+    const std::vector<int32_t> before = ContentsOf(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int16_t h = -1;
+        if (OpenNDX(h, path, NDX_MODE_OPEN) != NDX_OK) _exit(2);
+        // No file may grow beyond the index's size: once the new keys, spread among the
+        // old ones, have touched every page, the rollback journal holding their old
+        // contents outgrows it.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        const rlimit full = limit;
+        limit.rlim_cur = static_cast<rlim_t>(QFileInfo(QString::fromStdString(path)).size());
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        int i = 0;
+        const auto spreadKey = [](int n) {
+            return "key" + std::to_string(n % 300) + "+" + std::to_string(n);
+        };
+        while (i < 100000 && AddKey(h, spreadKey(i), 1000 + i, 0) == NDX_OK) ++i;
+        if (i == 100000) _exit(4);  // never failed: the test shows nothing
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) _exit(3);
+        const bool refused = AddKey(h, "later", 99999, 0) != NDX_OK &&
+                             DeleteKey(h, "key0", 1) != NDX_OK;
+        const bool closeFailed = CloseNDX(h) != NDX_OK;
+        _exit(refused && closeFailed ? 0 : 5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ContentsOf(path), before);
 }
 
 } // namespace

@@ -80,16 +80,19 @@ TEST_P(DefaultMsgBox, ShowsTheDesignedButtonsAndIcon) {
     const QtBoxCase c = GetParam();
     QString shownText, shownTitle;
     QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    Qt::TextFormat shownFormat = Qt::AutoText;
     OnNextModal([&](QWidget* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         ASSERT_NE(box, nullptr);
+        shownFormat = box->textFormat();
         shownText = box->text();
         shownTitle = box->windowTitle();
         shownIcon = box->icon();
         box->button(c.press)->click();
     });
-    EXPECT_EQ(MsgBox("Caf\xE9\r\nline two", c.flags), c.result);
-    EXPECT_EQ(shownText, QString::fromUtf8("Café\nline two"));
+    EXPECT_EQ(MsgBox("<b>Caf\xE9</b>\r\nline two", c.flags), c.result);
+    EXPECT_EQ(shownText, QString::fromUtf8("<b>Café</b>\nline two"));
+    EXPECT_EQ(shownFormat, Qt::PlainText);  // a name holding "<b>" is shown as it stands
     EXPECT_EQ(shownTitle, "PYM");
     EXPECT_EQ(shownIcon, c.icon);
 }

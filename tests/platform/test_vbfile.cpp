@@ -122,6 +122,27 @@ TEST_F(VbFileTest, TwoNumbersOnOneFileSeeEachOthersWrites) {
     vb::GetBytes(a, 0, buf, 4);
     EXPECT_EQ(std::string(buf, 4), "2222");
     EXPECT_EQ(vb::LOF(a), 4);
+    // A write far past the other number's buffer grows the file for both; a text reader
+    // opened later sees what is still buffered.
+    vb::PutBytes(a, 70000, "end", 3);
+    EXPECT_EQ(vb::LOF(b), 70003);
+    EXPECT_EQ(vb::GetBytes(b, 69999, buf, 4), 4u);
+    EXPECT_EQ(std::string(buf, 4), std::string("\0end", 4));
+    vb::PutBytes(b, 0, "ab\r\n", 4);
+    int16_t text = open("S.DAT", vb::ModeInput);
+    EXPECT_EQ(vb::LineInput(text), "ab");
+}
+
+TEST_F(VbFileTest, ClosingANumberThatGrewTheFileShowsTheNewLengthToTheOthers) {
+    int16_t reader = open("G.DAT", vb::ModeBinary);
+    int16_t writer = open("G.DAT", vb::ModeRandom, 4);
+    EXPECT_EQ(vb::LOF(reader), 0);
+    vb::PutRecord(writer, 2, "grow");
+    vb::Close(writer);
+    EXPECT_EQ(vb::LOF(reader), 8);
+    char buf[4];
+    EXPECT_EQ(vb::GetBytes(reader, 4, buf, 4), 4u);
+    EXPECT_EQ(std::string(buf, 4), "grow");
 }
 
 TEST_F(VbFileTest, SequentialWriteIsExclusive) {

@@ -32,6 +32,14 @@ void AnswerPrompt(const QString& text, std::function<void(QWidget*)> next = {}) 
     });
 }
 
+// The entry count in the header of dir/NAME.DAT.
+float StoredCount(const std::string& dir, const std::string& name) {
+    FieldDefs defs;
+    CatHeader header;
+    ReadCatalogDefinition(dir, name, defs, header);
+    return header.Count;
+}
+
 std::vector<std::string> ListLines(const frmCatMaint& window) {
     std::vector<std::string> lines;
     for (int i = 0; i < window.ui.lstDB->count(); ++i)
@@ -167,6 +175,27 @@ TEST_F(CatMaintTest, NewWithCopiedFormatAndCancelledSetupLeavesNoFiles) {
     EXPECT_EQ(window.ui.lstDB->count(), 1);
 }
 
+TEST_F(CatMaintTest, NewOnAFullDiskListsNothingAndLeavesNoFiles) {
+    MakeCatalog(catDir, "COINS", {{0, 10}});
+    frmCatMaint window;
+    AnswerPrompt("BOOKS", [](QWidget* dialog) {
+        auto* setup = qobject_cast<frmCatSetup*>(dialog);
+        ASSERT_NE(setup, nullptr);
+        setup->txtFieldLength(0)->setText("5");
+        setup->cmdOK_Click();
+    });
+    msg.answer(IDNO);
+    {
+        const FileSizeLimit full(0);
+        window.cmdNew_Click();
+    }
+    ASSERT_FALSE(msg.texts().empty());
+    EXPECT_EQ(msg.texts().back(), "The catalog could not be created. NEW Aborted.");
+    EXPECT_FALSE(Exists(catFile("BOOKS.DAT")));
+    EXPECT_FALSE(Exists(catFile("BOOKS.SET")));
+    EXPECT_EQ(ListLines(window), std::vector<std::string>{"COINS   \t0"});
+}
+
 TEST_F(CatMaintTest, DeletingTheOpenCatalogLeavesNoneOpen) {
     MakeCatalog(catDir, "COINS", {{0, 10}, {2, 8}}, {{}}, {{2, FIELD_KEY}});
     WriteFileBytes(catFile("COINS.MEM"), "memo");
@@ -287,10 +316,7 @@ TEST_F(CatMaintTest, ReserveSpaceWritesBlankSlotsAfterTheLastEntry) {
     std::string blankSlot(54, '\0');
     blankSlot.replace(4, 13, std::string(13, ' '));
     for (int n = 11; n <= 13; ++n) EXPECT_EQ(dat.substr(n * 54, 54), blankSlot) << n;
-    FieldDefs defs;
-    CatHeader header;
-    ReadCatalogDefinition(catDir, "COINS", defs, header);
-    EXPECT_EQ(header.Count, 10);
+    EXPECT_EQ(StoredCount(catDir, "COINS"), 10);
 }
 
 TEST_F(CatMaintTest, ReserveSpaceOnAFullDiskStopsAtTheFirstFailure) {
@@ -303,13 +329,9 @@ TEST_F(CatMaintTest, ReserveSpaceOnAFullDiskStopsAtTheFirstFailure) {
         window.cmdReserveSpace_Click();
     }
     // The question, then one report of the failed write, not one for each slot.
-    ASSERT_GE(msg.texts().size(), 2u);
-    EXPECT_LE(msg.texts().size(), 3u);
+    ASSERT_EQ(msg.texts().size(), 2u);
     EXPECT_EQ(msg.texts().front(), "527.3 K will be used. Proceed?");
-    FieldDefs defs;
-    CatHeader header;
-    ReadCatalogDefinition(catDir, "COINS", defs, header);
-    EXPECT_EQ(header.Count, 2);
+    EXPECT_EQ(StoredCount(catDir, "COINS"), 2);
 }
 
 TEST_F(CatMaintTest, ReserveSpaceAnsweredNoWritesNothing) {

@@ -5,6 +5,8 @@
 #include "support/modal.h"
 #include "test_catmaint_support.h"
 
+#include <filesystem>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +49,27 @@ protected:
             setup->cmdOK_Click();
         });
         window.cmdChangeFormat_Click();
+    }
+
+    // The definition of COINS as on disk, and the header it gets with field 2 at length2.
+    struct PlannedChange {
+        FieldDefs defs;
+        CatHeader oldHeader, newHeader;
+    };
+    PlannedChange Plan(int16_t length2) {
+        PlannedChange plan;
+        ReadCatalogDefinition(catDir, "COINS", plan.defs, plan.oldHeader);
+        plan.newHeader = plan.oldHeader;
+        plan.newHeader.Length[2] = length2;
+        plan.newHeader.RecLen = ComputeRecLen(plan.newHeader);
+        return plan;
+    }
+
+    void ExpectCatalogUnchanged(const std::string& datBefore, const std::string& setBefore) {
+        EXPECT_EQ(ReadFileBytes(catFile("COINS.DAT")), datBefore);
+        EXPECT_EQ(ReadFileBytes(catFile("COINS.SET")), setBefore);
+        EXPECT_FALSE(Exists(catFile("TMP$$$.DAT")));
+        EXPECT_FALSE(Exists(catFile("TMP$$$.SET")));
     }
 
     std::vector<Entry> ReadAll(const CatHeader& header) {
@@ -108,6 +131,9 @@ TEST_P(RebuildLengths, EveryEntryTakesTheNewLayout) {
             if (header.Length[2] > 0) {
                 EXPECT_EQ(entries[i].Fields[2], param.field2[i]);
             }
+            // Field 5 lies after field 2 in the slot: it shows the slot is aligned.
+            const auto field5 = kEntries[i].fields.find(5);
+            EXPECT_EQ(entries[i].Fields[5], field5 == kEntries[i].fields.end() ? " " : field5->second);
         }
         gCatalogDir = catDir;
         CatSettings settings;
@@ -151,15 +177,10 @@ TEST_F(ChangeFormatTest, NamesAndMarksAloneRebuildNothing) {
 TEST_F(ChangeFormatTest, AFailedRebuildLeavesTheCatalogAsItWas) {
     const std::string datBefore = ReadFileBytes(catFile("COINS.DAT"));
     const std::string setBefore = ReadFileBytes(catFile("COINS.SET"));
-    FieldDefs defs;
-    CatHeader oldHeader;
-    ReadCatalogDefinition(catDir, "COINS", defs, oldHeader);
-    CatHeader newHeader = oldHeader;
-    newHeader.Length[2] = 30;
-    newHeader.RecLen = ComputeRecLen(newHeader);
-    defs[2].Name = "Changed       ";
+    PlannedChange plan = Plan(30);
+    plan.defs[2].Name = "Changed       ";
     int entriesDone = 0;
-    const bool rebuilt = RebuildCatalog(catDir, "COINS", oldHeader, defs, newHeader, [&](float n) {
+    const bool rebuilt = RebuildCatalog(catDir, "COINS", plan.oldHeader, plan.defs, plan.newHeader, [&](float n) {
         if (n > 2) return false;  // a fault after two of the three entries
         ++entriesDone;
         return true;
@@ -167,25 +188,56 @@ TEST_F(ChangeFormatTest, AFailedRebuildLeavesTheCatalogAsItWas) {
     EXPECT_FALSE(rebuilt);
     EXPECT_EQ(entriesDone, 2);
     EXPECT_EQ(msg.texts(), std::vector<std::string>{"The catalog could not be rebuilt. It is unchanged."});
-    EXPECT_EQ(ReadFileBytes(catFile("COINS.DAT")), datBefore);
-    EXPECT_EQ(ReadFileBytes(catFile("COINS.SET")), setBefore);
-    EXPECT_FALSE(Exists(catFile("TMP$$$.DAT")));
-    EXPECT_FALSE(Exists(catFile("TMP$$$.SET")));
+    ExpectCatalogUnchanged(datBefore, setBefore);
+}
+
+TEST_F(ChangeFormatTest, AFullDiskStopsTheRebuildAtTheFirstFailedWrite) {
+    MakeCatalog(catDir, "COINS", {{0, 8}, {2, 10}, {5, 1}}, std::vector<TestCatalogEntry>(3000));
+    const std::string datBefore = ReadFileBytes(catFile("COINS.DAT"));
+    const std::string setBefore = ReadFileBytes(catFile("COINS.SET"));
+    PlannedChange plan = Plan(64);  // slots of 90 bytes: the new file outgrows the limit
+    bool rebuilt = true;
+    {
+        const FileSizeLimit full(datBefore.size() + 1024);
+        rebuilt = RebuildCatalog(catDir, "COINS", plan.oldHeader, plan.defs, plan.newHeader);
+    }
+    EXPECT_FALSE(rebuilt);
+    // One report of the failed write and the rebuild's own, not one for each entry.
+    ASSERT_EQ(msg.texts().size(), 2u);
+    EXPECT_EQ(msg.texts().back(), "The catalog could not be rebuilt. It is unchanged.");
+    ExpectCatalogUnchanged(datBefore, setBefore);
+}
+
+TEST_F(ChangeFormatTest, AFailedReplacementOfTheSettingsFilePutsTheOldCatalogBack) {
+    const std::string datBefore = ReadFileBytes(catFile("COINS.DAT"));
+    const std::string setBefore = ReadFileBytes(catFile("COINS.SET"));
+    const PlannedChange plan = Plan(30);
+    CatHeader newHeader = plan.newHeader;
+    const std::filesystem::path set = catFile("COINS.SET"), moved = catFile("COINS.KEEP");
+    // At the last entry NAME.SET turns into a directory: no file can be renamed onto it.
+    const bool rebuilt = RebuildCatalog(catDir, "COINS", plan.oldHeader, plan.defs, newHeader, [&](float n) {
+        if (n == 3) {
+            std::filesystem::rename(set, moved);
+            std::filesystem::create_directory(set);
+        }
+        return true;
+    });
+    std::filesystem::remove(set);
+    std::filesystem::rename(moved, set);
+    EXPECT_FALSE(rebuilt);
+    EXPECT_EQ(msg.texts(), std::vector<std::string>{"The catalog could not be rebuilt. It is unchanged."});
+    ExpectCatalogUnchanged(datBefore, setBefore);
+    EXPECT_FALSE(Exists(catFile("TMP$$$.OLD")));
 }
 
 TEST_F(ChangeFormatTest, AKilledRebuildLeavesTheCatalogAsItWas) {
     const std::string datBefore = ReadFileBytes(catFile("COINS.DAT"));
     const std::string setBefore = ReadFileBytes(catFile("COINS.SET"));
-    FieldDefs defs;
-    CatHeader oldHeader;
-    ReadCatalogDefinition(catDir, "COINS", defs, oldHeader);
-    CatHeader newHeader = oldHeader;
-    newHeader.Length[2] = 3;
-    newHeader.RecLen = ComputeRecLen(newHeader);
+    PlannedChange plan = Plan(3);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        RebuildCatalog(catDir, "COINS", oldHeader, defs, newHeader, [](float n) {
+        RebuildCatalog(catDir, "COINS", plan.oldHeader, plan.defs, plan.newHeader, [](float n) {
             if (n > 1) raise(SIGKILL);
             return true;
         });
@@ -197,10 +249,12 @@ TEST_F(ChangeFormatTest, AKilledRebuildLeavesTheCatalogAsItWas) {
     EXPECT_EQ(ReadFileBytes(catFile("COINS.DAT")), datBefore);
     EXPECT_EQ(ReadFileBytes(catFile("COINS.SET")), setBefore);
     // The next Change Format starts afresh over the files left behind.
-    EXPECT_TRUE(RebuildCatalog(catDir, "COINS", oldHeader, defs, newHeader));
-    ReadCatalogDefinition(catDir, "COINS", defs, oldHeader);
-    EXPECT_EQ(oldHeader.Length[2], 3);
-    EXPECT_EQ(ReadAll(oldHeader).at(2).Fields[2], "Sov");
+    EXPECT_TRUE(RebuildCatalog(catDir, "COINS", plan.oldHeader, plan.defs, plan.newHeader));
+    FieldDefs defs;
+    CatHeader header;
+    ReadCatalogDefinition(catDir, "COINS", defs, header);
+    EXPECT_EQ(header.Length[2], 3);
+    EXPECT_EQ(ReadAll(header).at(2).Fields[2], "Sov");
     EXPECT_FALSE(Exists(catFile("TMP$$$.DAT")));
 }
 

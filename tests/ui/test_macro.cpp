@@ -7,6 +7,7 @@
 #include "store/macros.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 
 namespace {
@@ -124,6 +125,18 @@ TEST_F(Macros, ASixtyFourCharacterMacroRoundTripsThroughTheEditorAndTheFile) {
         editor.ui.cboKeys->setCurrentIndex(11);
         EXPECT_EQ(editor.ui.txtMacroText->text(), text);
     });
+}
+
+TEST_F(Macros, WithoutAnOpenCatalogASavedTextIsNotWrittenToAFile) {
+    const int16_t datFile = gDatFile;
+    gDatFile = 0;  // the catalog named at start-up could not be opened
+    EditMacros(*window, [](frmEditMacro& editor) {
+        editor.ui.txtMacroText->setText("kept");
+        editor.ui.cmdSave->click();
+    });
+    gDatFile = datFile;
+    EXPECT_EQ(gMacros[0], "kept");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(session.path("CAT.MCR"))));
 }
 
 TEST_F(Macros, AnEmptyTextIsNotSaved) {
