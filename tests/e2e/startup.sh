@@ -17,7 +17,16 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  # What the screen showed, for the test's artifacts.
+  if [[ -n "${DISPLAY:-}" ]] && xwd -silent -root -out "$artifacts/failure.xwd" 2>/dev/null; then
+    command -v python3 >/dev/null 2>&1 &&
+      python3 "$here/xwd2png.py" "$artifacts/failure.xwd" "$artifacts/failure.png" 2>/dev/null
+    echo "screen at the failure: $artifacts/failure.xwd" >&2
+  fi
+  exit 1
+}
 
 # A program directory of its own: the program, its help file and one catalog.
 prog="$work/prog"
@@ -61,10 +70,18 @@ kill -0 "$pym_pid" 2>/dev/null || fail "first pym ended"
 [[ "$(xdotool search --onlyvisible --name '^Quillery' | wc -l)" -eq 1 ]] || fail "two main windows"
 
 # The splash closes on a click; then the main window shows the catalog.
+# The splash appears once start-up has shown the main window; keys sent while it is up
+# would only close it, so wait for it and click until it has gone.
 splash_gone() { ! xdotool search --onlyvisible --classname pym 2>/dev/null | grep -qv "^$win\$"; }
-xdotool mousemove 512 384 click 1 || true
-wait_for 10 splash_gone || true
-sleep 1
+splash_up() { ! splash_gone; }
+wait_for 5 splash_up || true
+for (( k = 0; k < 30; k++ )); do
+  splash_gone && break
+  xdotool mousemove 512 384 click 1 2>/dev/null || true
+  sleep 0.5
+done
+splash_gone || fail "the splash window did not close"
+sleep 0.5
 shoot() {  # shoot <name>: the main window as <name>.xwd, and as PNG where python3 is
   xwd -silent -id "$win" -out "$artifacts/$1.xwd" || fail "no screenshot"
   if command -v python3 >/dev/null 2>&1; then
@@ -72,9 +89,24 @@ shoot() {  # shoot <name>: the main window as <name>.xwd, and as PNG where pytho
   fi
   echo "screenshot: $artifacts/$1.xwd"
 }
+# Gives the main window the keyboard. There is no window manager: the input focus can be
+# left on the splash window that just closed, so click an empty part of the window, which
+# makes it take the focus, and set the focus as well.
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+focus_main() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$win" 2>/dev/null | grep -E '^(X|Y)=')" || true
+  x=${X:-0}; y=${Y:-0}
+  xdotool mousemove $(( x + 300 )) $(( y + 350 )) click 1 2>/dev/null || true
+  # Focus moved away and back: the window learns that it is active from the focus change.
+  xdotool windowfocus "$root" 2>/dev/null || true
+  sleep 0.1
+  xdotool windowfocus "$win" 2>/dev/null || true
+  sleep 0.3
+}
 shoot mainwindow
 # Previous (F1) shows the last entry of the catalog.
-xdotool windowfocus "$win" 2>/dev/null || true
+focus_main
 xdotool key F1 2>/dev/null || true
 sleep 0.5
 shoot mainwindow-entry
@@ -83,7 +115,7 @@ shoot mainwindow-entry
 # Under load the menu may open after the X has been sent: close whatever opened and try again.
 ended() { ! kill -0 "$pym_pid" 2>/dev/null; }
 for attempt in 1 2 3 4 5; do
-  xdotool windowfocus "$win" 2>/dev/null || true
+  focus_main
   xdotool key --clearmodifiers alt+f 2>/dev/null || true
   sleep 0.5
   xdotool key x 2>/dev/null || true
