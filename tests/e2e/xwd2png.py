@@ -12,15 +12,17 @@ def read_xwd(path):
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
     red_mask, green_mask, blue_mask = fields[14], fields[15], fields[16]
     ncolors = fields[19]
-    if bits_per_pixel != 32 or depth < 24:
-        raise SystemExit("only 32 bits per pixel is supported")
+    if bits_per_pixel not in (24, 32) or depth < 24:
+        raise SystemExit("only 24 and 32 bits per pixel are supported")
+    size = bits_per_pixel // 8
     offset = header_size + ncolors * 12
-    endian = "<" if byte_order == 0 else ">"
+    little = byte_order == 0
     shifts = [(m & -m).bit_length() - 1 for m in (red_mask, green_mask, blue_mask)]
     rows = []
     for y in range(height):
-        line = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * 4]
-        pixels = struct.unpack(endian + "%dI" % width, line)
+        line = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * size]
+        pixels = [int.from_bytes(line[i:i + size], "little" if little else "big")
+                  for i in range(0, width * size, size)]
         row = bytearray(b"\x00")
         for p in pixels:
             row += bytes(((p >> shifts[0]) & 0xFF, (p >> shifts[1]) & 0xFF, (p >> shifts[2]) & 0xFF))
