@@ -1,6 +1,5 @@
 #include "admin/frmCatSetup.h"
 
-#include "mainwin/mainstate.h"
 #include "mainwin/promptstyle.h"
 #include "mainwin/resources.h"
 #include "platform/codepage.h"
@@ -28,7 +27,7 @@ std::string WithoutTrailingBlanks(std::string text) {
 
 } // namespace
 
-frmCatSetup::frmCatSetup(QWidget* parent) : QDialog(parent) {
+frmCatSetup::frmCatSetup(QWidget* parent) : CancelFlagDialog(parent) {
     InitPymResources();
     ui.setupUi(this);
     ApplyDialogLook(*this);
@@ -279,13 +278,8 @@ void frmCatSetup::cmdOK_Click() {
         gNewFieldDef[at].Option = iRowOption[at];
         gNewHeader.Length[at] = static_cast<int16_t>(rowLength(i));
     }
-    gCancel = 0;
-    accept();
+    confirm();
 }
 
 void frmCatSetup::cmdCancel_Click() { reject(); }
 
-void frmCatSetup::reject() {
-    gCancel = -1;
-    QDialog::reject();
-}

@@ -2,6 +2,7 @@
 // Catalog setup: the 21 field definitions of gNewFieldDef and gNewHeader (name, length,
 // key and sum marks). OK writes them back with the record length and sets gCancel to 0;
 // Cancel (or Esc) leaves both unchanged and sets gCancel to -1.
+#include "mainwin/canceldialog.h"
 #include "ui_frmCatSetup.h"
 
 #include "mainwin/frmPYMMain.h"
@@ -15,7 +16,7 @@ class QButtonGroup;
 class QLineEdit;
 class QRadioButton;
 
-class frmCatSetup : public QDialog {
+class frmCatSetup : public CancelFlagDialog {
     Q_OBJECT
 public:
     explicit frmCatSetup(QWidget* parent = nullptr);
@@ -44,7 +45,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void reject() override;
 
 private:
     void createRows();

@@ -26,9 +26,6 @@ bool IsExecutableFile(const QString& path) {
 }
 
 // Paths are file-system bytes, the same in every file call of the program.
-QString FromPathBytes(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 // Path of the program to start, empty when there is none.
 QString FindProgram(const std::string& name) {

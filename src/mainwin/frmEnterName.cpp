@@ -1,6 +1,5 @@
 #include "mainwin/frmEnterName.h"
 
-#include "mainwin/mainstate.h"
 #include "mainwin/promptstyle.h"
 #include "platform/msgbox.h"
 #include "store/windowhelpers.h"
@@ -20,7 +19,7 @@ bool AllDigits(const QString& text) {
 
 } // namespace
 
-frmEnterName::frmEnterName(QWidget* parent) : QDialog(parent) {
+frmEnterName::frmEnterName(QWidget* parent) : CancelFlagDialog(parent) {
     ui.setupUi(this);
     ApplyDialogLook(*this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -68,13 +67,8 @@ void frmEnterName::cmdOK_Click() {
         return;
     }
     Tag = text;
-    gCancel = 0;
-    accept();
+    confirm();
 }
 
 void frmEnterName::cmdCancel_Click() { reject(); }
 
-void frmEnterName::reject() {
-    gCancel = -1;
-    QDialog::reject();
-}

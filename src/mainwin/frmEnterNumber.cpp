@@ -1,13 +1,12 @@
 #include "mainwin/frmEnterNumber.h"
 
-#include "mainwin/mainstate.h"
 #include "mainwin/promptstyle.h"
 #include "platform/msgbox.h"
 #include "store/windowhelpers.h"
 
 #include <QKeyEvent>
 
-frmEnterNumber::frmEnterNumber(QWidget* parent) : QDialog(parent) {
+frmEnterNumber::frmEnterNumber(QWidget* parent) : CancelFlagDialog(parent) {
     ui.setupUi(this);
     ApplyDialogLook(*this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -51,13 +50,8 @@ void frmEnterNumber::cmdOK_Click() {
         ui.txtNumber->setFocus();
         return;
     }
-    gCancel = 0;
-    accept();
+    confirm();
 }
 
 void frmEnterNumber::cmdCancel_Click() { reject(); }
 
-void frmEnterNumber::reject() {
-    gCancel = -1;
-    QDialog::reject();
-}

@@ -2,11 +2,12 @@
 // The number prompt: digits only, never empty. Its caller sets the caption, the prompt
 // and the box's limits, shows it with exec(), then reads gCancel and txtNumber. The dialog
 // hides itself on OK and Cancel so that the caller can still read it.
+#include "mainwin/canceldialog.h"
 #include "ui_frmEnterNumber.h"
 
 #include <QDialog>
 
-class frmEnterNumber : public QDialog {
+class frmEnterNumber : public CancelFlagDialog {
     Q_OBJECT
 public:
     explicit frmEnterNumber(QWidget* parent = nullptr);
@@ -22,5 +23,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void reject() override;
 };

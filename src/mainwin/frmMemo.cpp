@@ -1,6 +1,5 @@
 #include "mainwin/frmMemo.h"
 
-#include "mainwin/mainstate.h"
 #include "mainwin/promptstyle.h"
 #include "platform/codepage.h"
 #include "platform/vbfile.h"
@@ -38,7 +37,7 @@ int64_t NextMemoNumber(int16_t memFile) {
 
 } // namespace
 
-frmMemo::frmMemo(QWidget* parent) : QDialog(parent) {
+frmMemo::frmMemo(QWidget* parent) : CancelFlagDialog(parent) {
     ui.setupUi(this);
     ApplyDialogLook(*this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -116,13 +115,8 @@ void frmMemo::cmdOK_Click() {
         gEntry.MemoNo = memoNoBefore;
         return;
     }
-    gCancel = 0;
-    accept();
+    confirm();
 }
 
 void frmMemo::cmdCancel_Click() { reject(); }
 
-void frmMemo::reject() {
-    gCancel = -1;
-    QDialog::reject();
-}

@@ -2,13 +2,14 @@
 // The memo editor: up to 1420 characters of the current entry's memo (a line break counts
 // as the two characters it takes in NAME.MEM). OK writes the memo and the entry; Enter
 // starts a new line, since OK is not the default button.
+#include "mainwin/canceldialog.h"
 #include "ui_frmMemo.h"
 
 #include <QDialog>
 
 #include <string>
 
-class frmMemo : public QDialog {
+class frmMemo : public CancelFlagDialog {
     Q_OBJECT
 public:
     explicit frmMemo(QWidget* parent = nullptr);
@@ -28,7 +29,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void reject() override;
 
 private:
     void txtMemo_Change();

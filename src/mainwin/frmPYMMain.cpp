@@ -286,7 +286,7 @@ void frmPYMMain::showEntryPicture(const std::string& name) {
     SetHourglass();
     const std::string path = ResolvePath(JoinPath(gCatalogDir, name));
     QPixmap picture;
-    const bool loaded = picture.load(QString::fromLocal8Bit(path.c_str()));
+    const bool loaded = picture.load(FromPathBytes(path));
     SetNormalPointer();
     if (loaded) {
         ui.Image1->setPixmap(picture);

@@ -124,7 +124,7 @@ void frmPYMMain::PlaySoundFile(const std::string& path) {
         sPlayingSound.clear();
         return;
     }
-    MMControl1->FileName = QString::fromLocal8Bit(path.c_str());
+    MMControl1->FileName = FromPathBytes(path);
     // A failed Open signals Done too, which clears the playing state.
     MMControl1->Command(QStringLiteral("Open"));
     if (MMControl1->Error() == 0) MMControl1->Command(QStringLiteral("Play"));

@@ -1,7 +1,6 @@
 #include "mainwin/frmPicSound.h"
 
 #include "companion/mediafiles.h"
-#include "mainwin/mainstate.h"
 #include "mainwin/promptstyle.h"
 #include "platform/codepage.h"
 
@@ -14,7 +13,7 @@ std::string NamedFile(int16_t (*find)(const std::string&, std::string&), const s
     return end == std::string::npos ? std::string() : buffer.substr(0, end + 1);
 }
 
-frmPicSound::frmPicSound(QLineEdit& namesLine, QWidget* parent) : QDialog(parent), namesLine_(namesLine) {
+frmPicSound::frmPicSound(QLineEdit& namesLine, QWidget* parent) : CancelFlagDialog(parent), namesLine_(namesLine) {
     ui.setupUi(this);
     ApplyDialogLook(*this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -34,16 +33,11 @@ void frmPicSound::Form_Load() {
 
 void frmPicSound::btnOK_Click() {
     namesLine_.setText(ui.txtWavFile->text() + QStringLiteral(" ") + ui.txtBmpFile->text());
-    gCancel = 0;
-    accept();
+    confirm();
 }
 
 void frmPicSound::btnCancel_Click() { reject(); }
 
-void frmPicSound::reject() {
-    gCancel = -1;
-    QDialog::reject();
-}
 
 void frmPicSound::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);

@@ -2,6 +2,7 @@
 // The editor of the current entry's wave and picture file names (line 20 of the main
 // window: the wave name, a blank and the picture name). Save puts the two names back on
 // line 20; the caller then saves the entry.
+#include "mainwin/canceldialog.h"
 #include "ui_frmPicSound.h"
 
 #include <QDialog>
@@ -15,7 +16,7 @@ class QLineEdit;
 // names, or "" when it names none.
 std::string NamedFile(int16_t (*find)(const std::string&, std::string&), const std::string& namesLine);
 
-class frmPicSound : public QDialog {
+class frmPicSound : public CancelFlagDialog {
     Q_OBJECT
 public:
     // namesLine: the main window's line 20, read on load and written by Save.
@@ -29,7 +30,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void reject() override;
 
 private:
     QLineEdit& namesLine_;

@@ -2,6 +2,7 @@
 
 #include "companion/mediafiles.h"
 #include "mainwin/frmPicSound.h"
+#include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "store/catalog.h"
@@ -25,7 +26,7 @@ bool frmPicture::Form_Load(const std::string& namesLine) {
         return false;
     }
     QPixmap picture;
-    if (!picture.load(QString::fromLocal8Bit(ResolvePath(JoinPath(gCatalogDir, name)).c_str()))) {
+    if (!picture.load(FromPathBytes(ResolvePath(JoinPath(gCatalogDir, name))))) {
         MsgBox("Error Loading Picture: " + name);
         return false;
     }

@@ -1,6 +1,8 @@
 // Windows-1252 and code page 437 by table. Bytes 0x00-0x7F are ASCII in both.
 #include "platform/codepage.h"
 
+#include <QFile>
+
 #include <array>
 
 namespace {
@@ -115,3 +117,5 @@ std::string OemToAnsi(const std::string& oem) { return MapBytes(oem, Tables().oe
 
 unsigned char AnsiUpper(unsigned char c) { return Tables().upper[c]; }
 std::string AnsiUpper(const std::string& text) { return MapBytes(text, Tables().upper); }
+
+QString FromPathBytes(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }

@@ -14,3 +14,6 @@ std::string OemToAnsi(const std::string& oem);
 // Windows-1252 upper case of one byte (accented letters included).
 unsigned char AnsiUpper(unsigned char c);
 std::string AnsiUpper(const std::string& text);
+
+// A path as the file system holds it (bytes of the local encoding) for Qt's file classes.
+QString FromPathBytes(const std::string& path);

@@ -16,9 +16,6 @@
 
 namespace {
 
-QString FromPathBytes(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 std::string Absolute(const std::string& path) {
     const QString text = path.empty() ? QStringLiteral("/") : FromPathBytes(path);

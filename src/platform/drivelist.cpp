@@ -1,15 +1,13 @@
 #include "platform/drivelist.h"
 
+#include "platform/codepage.h"
+
 #include <QFile>
 #include <QStorageInfo>
 
 #include <algorithm>
 
 namespace {
-
-QString FromPathBytes(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 bool LiesUnder(const std::string& path, const std::string& root) {
     if (root == "/") return !path.empty() && path[0] == '/';

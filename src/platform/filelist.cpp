@@ -14,9 +14,6 @@
 
 namespace {
 
-QString FromPathBytes(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 bool IsRegularFile(const std::string& path) {
     struct stat st{};

@@ -1,5 +1,6 @@
 #include "platform/help.h"
 
+#include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 
@@ -22,7 +23,7 @@ std::string PageName(const std::string& helpFile) {
 
 std::string HelpPagePath(const std::string& directory, const std::string& helpFile) {
     const std::string path = ResolvePath(JoinPath(directory, PageName(helpFile)));
-    return QFileInfo(QString::fromStdString(path)).isFile() ? path : std::string();
+    return QFileInfo(FromPathBytes(path)).isFile() ? path : std::string();
 }
 
 bool ShowHelpContents(QWidget* parent, const std::string& directory, const std::string& helpFile) {

@@ -24,7 +24,7 @@ bool SameName(const std::string& a, const std::string& b) { return AnsiUpper(a) 
 
 // The lines of the file without their line ends; nothing when it cannot be read.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
-    QFile file(QString::fromLocal8Bit(path.c_str()));
+    QFile file(FromPathBytes(path));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
@@ -107,7 +107,7 @@ bool WriteProfileString(const std::string& file, const std::string& section,
                         const std::string& key, const std::string& value) {
     const std::string path = ResolvePath(file);
     std::vector<std::string> lines;
-    if (QFile::exists(QString::fromLocal8Bit(path.c_str()))) {
+    if (QFile::exists(FromPathBytes(path))) {
         auto read = ReadLines(path);
         if (!read) return false;  // never replace a file that could not be read
         lines = std::move(*read);
@@ -129,7 +129,7 @@ bool WriteProfileString(const std::string& file, const std::string& section,
         bytes.append(line.data(), static_cast<qsizetype>(line.size()));
         bytes.append("\r\n");
     }
-    QSaveFile out(QString::fromLocal8Bit(path.c_str()));
+    QSaveFile out(FromPathBytes(path));
     out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly)) return false;
     if (out.write(bytes) != bytes.size()) {
