@@ -13,6 +13,12 @@ namespace {
 constexpr int kLevel3MaxRecLen = 4096;
 
 // Releases the lock taken for an operation; a failure to release replaces a success.
+// Locks the whole table of a shared slot, retrying while another opener holds it.
+int16_t lockAllRetrying(DbfSlot& slot) {
+    XbRetry retry;
+    return retry.run([&] { return slot.File.lockAll(); });
+}
+
 int16_t releaseAll(DbfSlot& slot, int16_t code) {
     const int16_t unlockErr = slot.File.unlockAll();
     return unlockErr != XbErr::None ? unlockErr : code;
@@ -97,8 +103,7 @@ void DbfWriteHeader(int16_t handle, int16_t& errCode) {
     }
 
     if (slot->Shared) {
-        XbRetry retry;
-        if (const int16_t err = retry.run([&] { return slot->File.lockAll(); })) {
+        if (const int16_t err = lockAllRetrying(*slot)) {
             errCode = err;
             return;
         }
@@ -114,8 +119,7 @@ void DbfClose(int16_t handle, int16_t& errCode, int16_t flag) {
     if (slot == nullptr)
         return;
     if (slot->Shared) {
-        XbRetry retry;
-        if (const int16_t err = retry.run([&] { return slot->File.lockAll(); })) {
+        if (const int16_t err = lockAllRetrying(*slot)) {
             errCode = err;
             return;
         }
